@@ -1,0 +1,20 @@
+// Heavy headers compiled once per target.
+#pragma once
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QImage>
+#include <QColor>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QDebug>
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>

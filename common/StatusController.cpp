@@ -1,0 +1,14 @@
+#include "common/StatusController.h"
+
+StatusController::StatusController() : QObject(nullptr) {
+    qRegisterMetaType<Status>("Status");
+}
+
+void StatusController::setStatus(const Status& s) {
+    emit status(s);
+}
+
+void StatusController::interrupt() {
+    interruptFlag.exchange(true);
+    emit interrupted();
+}
