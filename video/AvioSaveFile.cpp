@@ -1,0 +1,111 @@
+// FFmpeg output stream over a QSaveFile.
+#include "video/AvioSaveFile.h"
+
+#include <QFileInfo>
+
+extern "C" {
+#include <libavformat/avio.h>
+#include <libavutil/error.h>
+#include <libavutil/mem.h>
+}
+
+namespace {
+constexpr int bufferSize = 64 * 1024;
+
+// The write callback lost its non-const buffer in libavformat 61.
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using WriteBuffer = const uint8_t*;
+#else
+using WriteBuffer = uint8_t*;
+#endif
+}
+
+AvioSaveFile::AvioSaveFile(const QString& path) : file(path) {}
+
+AvioSaveFile::~AvioSaveFile() {
+    discard();
+}
+
+std::expected<void, QString> AvioSaveFile::open() {
+    release();
+    writeFailed = false;
+    if (QFileInfo(file.fileName()).isDir())
+        return std::unexpected(QStringLiteral("Cannot write %1: it is a folder").arg(file.fileName()));
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+
+    auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
+    if (buffer)
+        io = avio_alloc_context(
+            buffer, bufferSize, 1, this, nullptr,
+            [](void* opaque, WriteBuffer data, int size) { return writePacket(opaque, data, size); },
+            [](void* opaque, int64_t offset, int whence) -> int64_t { return seek(opaque, offset, whence); });
+    if (!io) {
+        av_free(buffer);
+        file.cancelWriting();
+        return std::unexpected(QStringLiteral("Cannot allocate the output stream of %1").arg(file.fileName()));
+    }
+    return {};
+}
+
+int AvioSaveFile::writePacket(void* opaque, const unsigned char* data, int size) {
+    auto* self = static_cast<AvioSaveFile*>(opaque);
+    if (size <= 0)
+        return 0;
+    if (self->file.write(reinterpret_cast<const char*>(data), size) != size) {
+        self->writeFailed = true;
+        return AVERROR(EIO);
+    }
+    return size;
+}
+
+long long AvioSaveFile::seek(void* opaque, long long offset, int whence) {
+    auto* self = static_cast<AvioSaveFile*>(opaque);
+    switch (whence & ~AVSEEK_FORCE) {
+    case AVSEEK_SIZE:
+        return self->file.size();
+    case SEEK_SET:
+        break;
+    case SEEK_CUR:
+        offset += self->file.pos();
+        break;
+    case SEEK_END:
+        offset += self->file.size();
+        break;
+    default:
+        return AVERROR(EINVAL);
+    }
+    if (offset < 0 || !self->file.seek(offset))
+        return AVERROR(EIO);
+    return offset;
+}
+
+std::expected<void, QString> AvioSaveFile::commit() {
+    if (!io)
+        return std::unexpected(QStringLiteral("Cannot write %1: the file is not open").arg(file.fileName()));
+    avio_flush(io);
+    const bool failed = writeFailed || io->error < 0;
+    release();
+    if (failed) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), reason));
+    }
+    if (!file.commit())
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    return {};
+}
+
+void AvioSaveFile::discard() {
+    release();
+    // The temporary file goes away with the QSaveFile, which then never touches the target.
+    if (file.isOpen())
+        file.cancelWriting();
+}
+
+void AvioSaveFile::release() {
+    if (io) {
+        av_freep(&io->buffer);
+        avio_context_free(&io);
+    }
+}

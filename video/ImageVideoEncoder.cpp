@@ -1,0 +1,46 @@
+// Numbered image sequence output. Each file is written under a temporary name and renamed
+// when complete, so a failed write never leaves a truncated image or spoils an older one.
+#include "video/ImageVideoEncoder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QSaveFile>
+
+ImageVideoEncoder::ImageVideoEncoder(const QString& outputPath) : outputPath(outputPath) {}
+
+std::expected<void, QString> ImageVideoEncoder::begin() {
+    frameCounter = 0;
+    const QFileInfo folder(QFileInfo(outputPath).absolutePath());
+    if (!folder.isDir())
+        return std::unexpected(QStringLiteral("Output folder does not exist: %1").arg(folder.filePath()));
+    return {};
+}
+
+QString ImageVideoEncoder::frameFileName(std::uint32_t number) const {
+    const QFileInfo info(outputPath);
+    return info.absolutePath() + "/" + info.completeBaseName() + "_" + QString("%1").arg(number, 3, 10, QChar('0')) +
+           "." + info.suffix();
+}
+
+std::expected<void, QString> ImageVideoEncoder::addFrame(const QImage& image) {
+    ++frameCounter;
+    const QString fileName = frameFileName(frameCounter);
+    const QByteArray format = QFileInfo(outputPath).suffix().toLower().toLatin1();
+
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, file.errorString()));
+    QImageWriter writer(&file, format);
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, writer.errorString()));
+    }
+    if (!file.commit())
+        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, file.errorString()));
+    return {};
+}
+
+std::expected<void, QString> ImageVideoEncoder::end() {
+    return {};
+}
