@@ -1,0 +1,336 @@
+// Staggered runner: pool sizing, pauses, ordering, cancellation, empty input and lifetime;
+// and the single-task helper ThreadUtils::run.
+#include "common/StatusController.h"
+#include "common/ThreadUtils.h"
+
+#include <QElapsedTimer>
+#include <QFutureWatcher>
+#include <QMutex>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QThread>
+#include <expected>
+#include <gtest/gtest.h>
+
+using ThreadUtils::impl::StaggeredRunner;
+
+namespace {
+
+// Collects the debug lines of the program while alive (from every thread).
+class LogCapture {
+public:
+    LogCapture() {
+        active = this;
+        previous = qInstallMessageHandler(&LogCapture::handler);
+    }
+    ~LogCapture() {
+        qInstallMessageHandler(previous);
+        active = nullptr;
+    }
+    QStringList lines() const {
+        QMutexLocker locker(&mutex);
+        return captured;
+    }
+    bool contains(const QString& text) const {
+        for (const QString& line : lines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void handler(QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (LogCapture* capture = active) {
+            QMutexLocker locker(&capture->mutex);
+            capture->captured << message;
+        }
+    }
+    static inline std::atomic<LogCapture*> active{nullptr};
+    QtMessageHandler previous = nullptr;
+    mutable QMutex mutex;
+    QStringList captured;
+};
+
+// Sleeps in small steps and stops early once the controller is interrupted.
+void sleepPolling(int milliseconds, const std::shared_ptr<StatusController>& controller) {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds && !(controller && controller->isInterrupted()))
+        QThread::msleep(2);
+}
+
+template <typename R>
+void waitFor(QFuture<R>& future) {
+    future.waitForFinished();
+    ASSERT_TRUE(future.isFinished());
+}
+
+} // namespace
+
+TEST(StaggeredRunner, PoolSizeIsThreeQuartersOfTheIdealThreadCount) {
+    const std::pair<int, int> cases[] = {{6, 5}, {8, 6}, {2, 2}, {1, 1}, {0, 1}, {3, 2}, {4, 3}, {16, 12}};
+    for (const auto& [ideal, expected] : cases)
+        EXPECT_EQ(StaggeredRunner::poolSizeFor(ideal), expected) << "ideal " << ideal;
+    auto runner = StaggeredRunner::create(nullptr);
+    EXPECT_EQ(runner->maxThreadCount(), StaggeredRunner::poolSizeFor(QThread::idealThreadCount()));
+}
+
+TEST(StaggeredRunner, IntervalIsTheWindowMeanDividedByThePoolSize) {
+    EXPECT_EQ(StaggeredRunner::intervalFor({900, 1000, 1100}, 6), 166);
+    EXPECT_EQ(StaggeredRunner::intervalFor({5, 5}, 6), 0);
+    EXPECT_EQ(StaggeredRunner::intervalFor({}, 6), 0);
+    EXPECT_EQ(StaggeredRunner::intervalFor({7, 8}, 1), 7);
+}
+
+TEST(StaggeredRunner, EmptyListGivesAFinishedFutureWithAnEmptyList) {
+    LogCapture log;
+    auto runner = StaggeredRunner::create(std::make_shared<StatusController>());
+    bool called = false;
+    QFuture<QList<bool>> future =
+        runner->run(QList<int>{}, [&](const int&, std::shared_ptr<StatusController>) { return called = true; });
+    EXPECT_TRUE(future.isFinished());
+    EXPECT_FALSE(future.isCanceled());
+    ASSERT_EQ(future.resultCount(), 1);
+    EXPECT_TRUE(future.result().isEmpty());
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST(StaggeredRunner, ResultsComeInItemOrderAndItemZeroRunsAlone) {
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    QMutex mutex;
+    QList<int> startOrder;
+    std::atomic<int> running{0}, maxRunning{0};
+    std::atomic<bool> othersStartedBeforeZeroEnded{false}, zeroDone{false};
+    std::atomic<bool> sameController{true};
+    const QList<int> items{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    QFuture<QList<int>> future = runner->run(items, [&](const int& item, std::shared_ptr<StatusController> c) {
+        if (c != controller)
+            sameController = false;
+        if (item != 0 && !zeroDone)
+            othersStartedBeforeZeroEnded = true;
+        const int now = ++running;
+        int seen = maxRunning;
+        while (now > seen && !maxRunning.compare_exchange_weak(seen, now)) {
+        }
+        {
+            QMutexLocker locker(&mutex);
+            startOrder << item;
+        }
+        QThread::msleep(item % 3 == 0 ? 15 : 3);  // uneven durations, so items end out of order
+        --running;
+        if (item == 0)
+            zeroDone = true;
+        return item * 10;
+    });
+    waitFor(future);
+    ASSERT_FALSE(future.isCanceled());
+    ASSERT_EQ(future.resultCount(), 1);
+    QList<int> expected;
+    for (int item : items)
+        expected << item * 10;
+    EXPECT_EQ(future.result(), expected);
+    EXPECT_EQ(future.progressMinimum(), 0);
+    EXPECT_EQ(future.progressMaximum(), items.size());
+    EXPECT_EQ(future.progressValue(), items.size());
+    EXPECT_EQ(startOrder.size(), items.size());
+    EXPECT_EQ(startOrder.first(), 0);
+    EXPECT_FALSE(othersStartedBeforeZeroEnded);
+    EXPECT_TRUE(sameController);
+    EXPECT_LE(maxRunning.load(), runner->maxThreadCount());
+}
+
+TEST(StaggeredRunner, SingleItemRunsOnTheManagerThreadWithoutSubmitting) {
+    LogCapture log;
+    auto runner = StaggeredRunner::create(std::make_shared<StatusController>());
+    QThread* itemThread = nullptr;
+    QFuture<QList<bool>> future = runner->run(QList<QString>{"only"}, [&](const QString&, std::shared_ptr<StatusController>) {
+        itemThread = QThread::currentThread();
+        return true;
+    });
+    waitFor(future);
+    ASSERT_EQ(future.resultCount(), 1);
+    EXPECT_EQ(future.result(), QList<bool>{true});
+    EXPECT_NE(itemThread, QThread::currentThread());
+    EXPECT_TRUE(log.contains("[StaggeredRunner] Processing task 0 synchronously (total: 1 )"));
+    EXPECT_FALSE(log.contains("Submitting"));
+}
+
+TEST(StaggeredRunner, TwoItemsSubmitTheSecondAtOnceAndLogTheProtocol) {
+    LogCapture log;
+    auto runner = StaggeredRunner::create(nullptr);
+    QFuture<QList<int>> future =
+        runner->run(QList<int>{4, 5}, [](const int& item, std::shared_ptr<StatusController> c) {
+            return c ? -1 : item + 1;  // an empty controller is handed on as it is
+        });
+    waitFor(future);
+    ASSERT_EQ(future.resultCount(), 1);
+    EXPECT_EQ(future.result(), (QList<int>{5, 6}));
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(lines.filter(QRegularExpression(R"(^\[StaggeredRunner\] Submitting task 1 immediately \(threadCount: \d+ , initial interval: \d+ ms\)$)")).size() == 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(log.contains("[StaggeredRunner] Pool finished. Cancelled? false"));
+    EXPECT_TRUE(log.contains("[StaggeredRunner] Adding results to promise (count: 2 )"));
+    EXPECT_TRUE(lines.filter(QRegularExpression(R"(^\[StaggeredRunner\] Task 1 FINISHED - duration: \d+ ms, completed: \d / 2$)")).size() == 1);
+    EXPECT_TRUE(lines.filter(QRegularExpression(R"(^\[StaggeredRunner\] Task 0 STARTED at thread 0x[0-9a-f]+$)")).size() == 1);
+    // The manager logs its last line just after finishing the future.
+    QElapsedTimer timer;
+    timer.start();
+    while (!log.contains("Manager task complete") && timer.elapsed() < 2000)
+        QThread::msleep(1);
+    EXPECT_EQ(log.lines().last(), "[StaggeredRunner] Manager task complete");
+}
+
+TEST(StaggeredRunner, InterruptionDuringItemZeroStopsEverythingElse) {
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    std::atomic<int> calls{0};
+    QFuture<QList<bool>> future = runner->run(QList<int>{0, 1, 2, 3}, [&](const int& item, std::shared_ptr<StatusController> c) {
+        ++calls;
+        if (item == 0)
+            c->interrupt();
+        return true;
+    });
+    waitFor(future);
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_EQ(future.resultCount(), 0);
+    EXPECT_EQ(calls.load(), 1);
+    EXPECT_EQ(future.progressValue(), 1);
+}
+
+TEST(StaggeredRunner, InterruptionAfterTheLastSubmissionEndsCancelled) {
+    // With two items the second is submitted at once, so this interruption comes after the
+    // last submission. The run must not end "finished, not cancelled, without a result".
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    QFuture<QList<bool>> future = runner->run(QList<int>{0, 1}, [](const int& item, std::shared_ptr<StatusController> c) {
+        if (item == 1)
+            c->interrupt();
+        return true;
+    });
+    waitFor(future);
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_EQ(future.resultCount(), 0);
+    EXPECT_EQ(future.progressValue(), 2);
+}
+
+TEST(StaggeredRunner, InterruptionDuringTheRunStopsFurtherSubmissions) {
+    LogCapture log;
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    std::atomic<int> calls{0};
+    QList<int> items;
+    for (int i = 0; i < 40; ++i)
+        items << i;
+    QFuture<QList<bool>> future = runner->run(items, [&](const int&, std::shared_ptr<StatusController> c) {
+        ++calls;
+        sleepPolling(120, c);
+        return true;
+    });
+    // Cancel once the manager has started pausing between submissions.
+    QElapsedTimer timer;
+    timer.start();
+    while (!log.contains("[StaggeredRunner] Waiting") && timer.elapsed() < 10000)
+        QThread::msleep(1);
+    controller->interrupt();
+    QElapsedTimer cancelTimer;
+    cancelTimer.start();
+    waitFor(future);
+    EXPECT_LT(cancelTimer.elapsed(), 5000);
+    EXPECT_TRUE(future.isCanceled());
+    EXPECT_EQ(future.resultCount(), 0);
+    EXPECT_LT(calls.load(), items.size());
+    // A cancelled future takes no further progress values, so items ending after the
+    // cancellation are not counted.
+    EXPECT_LE(future.progressValue(), calls.load());
+    EXPECT_TRUE(log.contains("Cancelled during wait before task") || log.contains("Cancelled before task") ||
+                log.contains("Cancelled while waiting for thread availability"))
+        << log.lines().join('\n').toStdString();
+}
+
+TEST(StaggeredRunner, WaitInterruptibleWakesAtOnceOnInterrupt) {
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    EXPECT_TRUE(runner->waitInterruptible(20));
+
+    QThread* canceller = QThread::create([&] {
+        QThread::msleep(50);
+        controller->interrupt();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    canceller->start();
+    EXPECT_FALSE(runner->waitInterruptible(20000));
+    EXPECT_LT(timer.elapsed(), 5000);
+    canceller->wait();
+    delete canceller;
+    EXPECT_FALSE(runner->waitInterruptible(1000)) << "the flag stays set until reset";
+}
+
+TEST(StaggeredRunner, ThrowingItemKeepsItsDefaultResult) {
+    auto runner = StaggeredRunner::create(nullptr);
+    QFuture<QList<int>> future = runner->run(QList<int>{1, 2, 3}, [](const int& item, std::shared_ptr<StatusController>) {
+        if (item == 2)
+            throw std::runtime_error("bad item");
+        return item;
+    });
+    waitFor(future);
+    ASSERT_EQ(future.resultCount(), 1);
+    EXPECT_EQ(future.result(), (QList<int>{1, 0, 3}));
+}
+
+TEST(StaggeredRunner, ExplicitTemplateArgumentsAndStdFunctionAreAccepted) {
+    auto runner = StaggeredRunner::create(nullptr);
+    std::function<bool(const QString&, std::shared_ptr<StatusController>)> fn =
+        [](const QString& s, std::shared_ptr<StatusController>) { return s.isEmpty(); };
+    QFuture<QList<bool>> future = runner->run<QString, bool>(QList<QString>{"", "x"}, fn);
+    waitFor(future);
+    EXPECT_EQ(future.result(), (QList<bool>{true, false}));
+}
+
+TEST(StaggeredRunner, RunnerOutlivesItsCallersAndDiesInItsOwnThread) {
+    auto controller = std::make_shared<StatusController>();
+    auto runner = StaggeredRunner::create(controller);
+    QPointer<StaggeredRunner> watch = runner.get();
+    QThread* destroyedIn = nullptr;
+    QObject::connect(runner.get(), &QObject::destroyed, [&] { destroyedIn = QThread::currentThread(); });
+    QFutureWatcher<QList<bool>> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcher<QList<bool>>::finished);
+    watcher.setFuture(runner->run(QList<int>{0, 1, 2, 3, 4}, [](const int&, std::shared_ptr<StatusController>) {
+        QThread::msleep(10);
+        return true;
+    }));
+    runner.reset();
+    ASSERT_FALSE(watch.isNull()) << "the run holds its own reference";
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_EQ(watcher.future().result().size(), 5);
+    // The last reference went away on a pool thread; deletion waits for this thread's loop.
+    for (int i = 0; i < 100 && !watch.isNull(); ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(destroyedIn, QThread::currentThread());
+}
+
+TEST(ThreadUtils, RunCallsTheCallableWithTheControllerOnThePool) {
+    auto controller = std::make_shared<StatusController>();
+    QThread* taskThread = nullptr;
+    QFuture<std::expected<int, QString>> future =
+        ThreadUtils::run(controller, [&](std::shared_ptr<StatusController> c) -> std::expected<int, QString> {
+            taskThread = QThread::currentThread();
+            if (c.get() != controller.get())
+                return std::unexpected(QString("wrong controller"));
+            return 42;
+        });
+    // Waiting through a watcher: waitForFinished() could run a task not yet started itself.
+    QFutureWatcher<std::expected<int, QString>> watcher;
+    QSignalSpy finished(&watcher, &QFutureWatcher<std::expected<int, QString>>::finished);
+    watcher.setFuture(future);
+    ASSERT_TRUE(finished.wait(5000));
+    ASSERT_TRUE(future.result().has_value()) << future.result().error().toStdString();
+    EXPECT_EQ(*future.result(), 42);
+    EXPECT_NE(taskThread, QThread::currentThread());
+}
