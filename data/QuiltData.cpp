@@ -1,0 +1,10 @@
+// Setters of QuiltData: each stores a differing value, then emits its signal and saveRequest.
+#include "data/QuiltData.h"
+
+#include "data/RecordSetter.h"
+
+QuiltData::QuiltData(QObject* parent) : QObject(parent) {}
+
+void QuiltData::setLayout(const QuiltLayout& value) {
+    RecordSetter::set(this, m_layout, value, &QuiltData::layoutChanged);
+}
