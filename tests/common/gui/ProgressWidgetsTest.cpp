@@ -1,5 +1,7 @@
 // Progress forms: what the bars show for each status, and Cancel interrupting the bound
 // controllers exactly once.
+#include "QtPrinters.h"
+
 #include "common/StatusBuilder.h"
 #include "common/gui/AdvancedWaitingWidget.h"
 #include "common/gui/WaitingWidget.h"

@@ -2,6 +2,8 @@
 // message boxes' width floor; main window fitted to the screen.
 #include "ModalDriver.h"
 
+#include "QtPrinters.h"
+
 #include "common/StatusController.h"
 #include "common/gui/SimpleDialog.h"
 #include "common/gui/SimpleMainWindow.h"
