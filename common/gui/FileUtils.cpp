@@ -77,12 +77,14 @@ QString FileUtils::getSaveFile(QWidget* parent, const QString& title, const QStr
                                const QString& folderKey, const QString& filter, const QString& defaultFileName,
                                DialogCustomization customization) {
     SessionSettings settings(settingsFile);
+    // Declared before the dialog so that it outlives it: the dialog's file model asks it for
+    // icons from its own thread until the dialog is gone.
+    FileIconProvider icons;
     SaveCancelDialog dialog(parent, title, startFolder(settings, folderKey), filter);
     dialog.selectFile(defaultFileName);
     const QStringList extensions = extractExtensions(filter);
     if (!extensions.isEmpty())
         dialog.setDefaultSuffix(extensions.first());
-    FileIconProvider icons;
     prepare(dialog, icons, customization);
     // The question below is the only one, so that the name the user agrees to replace is
     // exactly the name returned.
@@ -113,11 +115,11 @@ QString FileUtils::getSaveFile(QWidget* parent, const QString& title, const QStr
 QString FileUtils::getOpenFile(QWidget* parent, const QString& title, const QString& settingsFile,
                                const QString& folderKey, const QString& filter, DialogCustomization customization) {
     SessionSettings settings(settingsFile);
+    FileIconProvider icons; // outlives the dialog, see getSaveFile
     QFileDialog dialog(parent, title, startFolder(settings, folderKey), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    FileIconProvider icons;
     prepare(dialog, icons, customization);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -132,11 +134,11 @@ QStringList FileUtils::getOpenFiles(QWidget* parent, const QString& title, const
                                     const QString& folderKey, const QString& filter,
                                     DialogCustomization customization) {
     SessionSettings settings(settingsFile);
+    FileIconProvider icons; // outlives the dialog, see getSaveFile
     QFileDialog dialog(parent, title, startFolder(settings, folderKey), filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    FileIconProvider icons;
     prepare(dialog, icons, customization);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -154,12 +156,12 @@ QStringList FileUtils::getOpenFiles(QWidget* parent, const QString& title, const
 
 QString FileUtils::getOpenFolder(QWidget* parent, const QString& title, const QString& startFolder,
                                  DialogCustomization customization) {
+    FileIconProvider icons; // outlives the dialog, see getSaveFile
     QFileDialog dialog(parent, title, startFolder);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOptions(QFileDialog::DontResolveSymlinks | QFileDialog::DontUseNativeDialog |
                       QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    FileIconProvider icons;
     prepare(dialog, icons, customization);
     if (dialog.exec() != QDialog::Accepted)
         return {};
