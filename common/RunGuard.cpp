@@ -1,0 +1,138 @@
+// Single-instance guard over a shared-memory marker and a local socket (see the header).
+#include "common/RunGuard.h"
+
+#include <QCryptographicHash>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QSharedMemory>
+#include <QtDebug>
+#include <unistd.h>
+
+namespace {
+constexpr int TIMEOUT_MS = 30000;
+} // namespace
+
+RunGuard::RunGuard(const QString& guardKey)
+    : QObject(nullptr),
+      key(guardKey),
+      userKey(guardKey + QStringLiteral("-") + QString::number(::getuid())) {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(userKey.toUtf8());
+    hash.addData(QByteArrayLiteral("_sharedMemKey"));
+    sharedMemKey = QString::fromLatin1(hash.result().toHex());
+
+    // A segment left behind by an instance that crashed disappears once nobody is attached:
+    // attaching and detaching here lets the system remove it.
+    {
+        QSharedMemory stale(sharedMemKey);
+        if (stale.attach(QSharedMemory::ReadWrite))
+            stale.detach();
+    }
+
+    memory = new QSharedMemory(sharedMemKey);
+    qDebug("Creating shared memory block...");
+    if (memory->create(8, QSharedMemory::ReadWrite)) {
+        qDebug("Shared memory created: this is the primary application.");
+        memory->lock();
+        qDebug("Starting IPC server...");
+        QLocalServer::removeServer(userKey);
+        server = new QLocalServer();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (server->listen(userKey))
+            qDebug("IPC server started.");
+        else
+            qCritical("Cannot start IPC server.");
+        connect(server, &QLocalServer::newConnection, this, &RunGuard::onNewConnection);
+    } else {
+        qDebug("Shared memory already exists: this is a secondary application.");
+        qDebug("Secondary application attaching to shared memory block...");
+        if (memory->attach(QSharedMemory::ReadWrite)) {
+            qDebug("Secondary application successfully attached to shared memory block.");
+            memory->lock();
+        } else {
+            qCritical("Secondary application cannot attach to shared memory block.");
+        }
+    }
+    memory->unlock();
+}
+
+RunGuard::~RunGuard() {
+    memory->lock();
+    if (server) {
+        server->close();
+        delete server;  // also deletes the accepted sockets, its children
+        server = nullptr;
+    }
+    pending.clear();
+    memory->unlock();
+    delete memory;  // detaches; the last process to detach makes the segment disappear
+    memory = nullptr;
+}
+
+void RunGuard::onNewConnection() {
+    QLocalSocket* socket = server ? server->nextPendingConnection() : nullptr;
+    if (!socket)
+        return;
+    pending.insert(socket, QByteArray());
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { finishMessage(socket); });
+    // The sender may have written and gone before the signals were connected.
+    if (socket->bytesAvailable() > 0)
+        readMessage(socket);
+    if (socket->state() == QLocalSocket::UnconnectedState)
+        finishMessage(socket);
+}
+
+void RunGuard::readMessage(QLocalSocket* socket) {
+    auto it = pending.find(socket);
+    if (it == pending.end())
+        return;
+    it->append(socket->readAll());
+    // A path is short; anything this long is not a message of ours.
+    if (it->size() > MAX_MESSAGE_SIZE) {
+        qWarning("Discarding an oversized message to the IPC server.");
+        pending.erase(it);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
+
+void RunGuard::finishMessage(QLocalSocket* socket) {
+    auto it = pending.find(socket);
+    if (it == pending.end())
+        return;
+    it->append(socket->readAll());
+    const QByteArray message = it.value();
+    pending.erase(it);
+    socket->deleteLater();
+    if (message.size() > MAX_MESSAGE_SIZE) {
+        qWarning("Discarding an oversized message to the IPC server.");
+        return;
+    }
+    if (!message.isEmpty())
+        emit messageReceived(message);
+}
+
+void RunGuard::sendMessage(const QByteArray& message) const {
+    QLocalSocket socket;
+    socket.connectToServer(userKey, QIODevice::WriteOnly);
+    if (!socket.waitForConnected(TIMEOUT_MS)) {
+        qCritical("Secondary application cannot connect to IPC server.");
+        qCritical().nospace() << "Socker error: " << socket.error();
+        return;
+    }
+    socket.write(message);
+    if (socket.waitForBytesWritten(TIMEOUT_MS))
+        qDebug("Secondary application sent message to IPC server.");
+    // Disconnecting tells the primary that the message is complete.
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(TIMEOUT_MS);
+}
+
+void RunGuard::sendPath(const QString& path) const {
+    if (path.isEmpty())
+        return;
+    sendMessage(QFileInfo(path).absoluteFilePath().toUtf8());
+}

@@ -1,0 +1,185 @@
+// Single-instance guard: roles, message hand-off within one process and between two, complete
+// messages only, stale state of a crashed primary, and a missing primary.
+#include "ChildProcess.h"
+
+#include "common/RunGuard.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QMutex>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// A key of its own per test, so that runs and tests never meet.
+QString uniqueKey(const char* name) {
+    static int counter = 0;
+    return QStringLiteral("tavrimond-test-%1-%2-%3").arg(name).arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+QStringList criticalLines;
+void captureCritical(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg)
+        criticalLines << message;
+}
+
+} // namespace
+
+TEST(RunGuard, SecondGuardWithTheSameKeyIsSecondaryAndReachesTheFirst) {
+    const QString key = uniqueKey("pair");
+    RunGuard primary(key);
+    ASSERT_TRUE(primary.isPrimary());
+    EXPECT_FALSE(primary.isSecondary());
+    QSignalSpy spy(&primary, &RunGuard::messageReceived);
+
+    RunGuard secondary(key);
+    ASSERT_TRUE(secondary.isSecondary());
+    const QByteArray message = QString("/home/user/projekt ä.tavrimond").toUtf8();
+    secondary.sendMessage(message);
+    ASSERT_TRUE(spy.wait(5000));
+    QTest::qWait(50);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toByteArray(), message);
+}
+
+TEST(RunGuard, NamesIncludeTheUserId) {
+    RunGuard guard(uniqueKey("names"));
+    EXPECT_TRUE(guard.serverName().endsWith(QStringLiteral("-%1").arg(::getuid())));
+    EXPECT_EQ(guard.sharedMemoryKey().size(), 40);
+    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{40}$").match(guard.sharedMemoryKey()).hasMatch());
+}
+
+TEST(RunGuard, OtherKeysAndLaterStartsArePrimary) {
+    const QString key = uniqueKey("later");
+    {
+        RunGuard first(key);
+        ASSERT_TRUE(first.isPrimary());
+        RunGuard other(uniqueKey("other"));
+        EXPECT_TRUE(other.isPrimary());
+    }
+    RunGuard again(key);
+    EXPECT_TRUE(again.isPrimary());
+}
+
+TEST(RunGuard, MessageArrivingInPiecesIsEmittedOnceWhole) {
+    RunGuard primary(uniqueKey("pieces"));
+    ASSERT_TRUE(primary.isPrimary());
+    QSignalSpy spy(&primary, &RunGuard::messageReceived);
+    QLocalSocket socket;
+    socket.connectToServer(primary.serverName());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("/first/half");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    QTest::qWait(100);
+    EXPECT_EQ(spy.count(), 0) << "nothing is emitted before the sender is done";
+    socket.write("/second half.tavrimond");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    socket.disconnectFromServer();
+    ASSERT_TRUE(spy.wait(5000));
+    QTest::qWait(50);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("/first/half/second half.tavrimond"));
+}
+
+TEST(RunGuard, OversizedAndEmptyMessagesAreDropped) {
+    RunGuard primary(uniqueKey("oversized"));
+    ASSERT_TRUE(primary.isPrimary());
+    QSignalSpy spy(&primary, &RunGuard::messageReceived);
+    for (const QByteArray& payload : {QByteArray(RunGuard::MAX_MESSAGE_SIZE + 10, 'a'), QByteArray()}) {
+        QLocalSocket socket;
+        socket.connectToServer(primary.serverName());
+        ASSERT_TRUE(socket.waitForConnected(5000));
+        if (!payload.isEmpty()) {
+            socket.write(payload);
+            socket.waitForBytesWritten(5000);
+        }
+        socket.disconnectFromServer();
+        QTest::qWait(200);
+    }
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(RunGuard, SendingWithoutAListeningPrimaryLogsAndReturns) {
+    const QString key = uniqueKey("gone");
+    auto primary = std::make_unique<RunGuard>(key);
+    RunGuard secondary(key);
+    ASSERT_TRUE(secondary.isSecondary());
+    primary.reset();
+
+    criticalLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&captureCritical);
+    QElapsedTimer timer;
+    timer.start();
+    secondary.sendMessage("/lost.tavrimond");
+    qInstallMessageHandler(previous);
+    EXPECT_LT(timer.elapsed(), 30000);
+    ASSERT_EQ(criticalLines.size(), 2) << criticalLines.join('\n').toStdString();
+    EXPECT_EQ(criticalLines[0], "Secondary application cannot connect to IPC server.");
+    EXPECT_TRUE(criticalLines[1].startsWith("Socker error: ")) << criticalLines[1].toStdString();
+}
+
+// Child side of the two-process tests; does nothing unless started by them.
+TEST(RunGuardChild, DISABLED_Run) {
+    const QString mode = qEnvironmentVariable("TAVRIMOND_GUARD_MODE");
+    const QString key = qEnvironmentVariable("TAVRIMOND_GUARD_KEY");
+    if (mode.isEmpty() || key.isEmpty())
+        GTEST_SKIP();
+    if (mode == "secondary") {
+        RunGuard guard(key);
+        ASSERT_TRUE(guard.isSecondary());
+        guard.sendPath(qEnvironmentVariable("TAVRIMOND_GUARD_PATH"));
+    } else if (mode == "crash") {
+        // Becomes primary, then ends without any clean-up, like a crashed program.
+        auto* guard = new RunGuard(key);
+        std::printf("child primary: %d\n", guard->isPrimary() ? 1 : 0);
+        std::fflush(stdout);
+        ::_exit(0);
+    }
+}
+
+TEST(RunGuard, SecondaryProcessSendsItsAbsolutePath) {
+    const QString key = uniqueKey("process");
+    RunGuard primary(key);
+    ASSERT_TRUE(primary.isPrimary());
+    QSignalSpy spy(&primary, &RunGuard::messageReceived);
+    QTemporaryDir workDir;
+    QProcessEnvironment env;
+    env.insert("TAVRIMOND_GUARD_MODE", "secondary");
+    env.insert("TAVRIMOND_GUARD_KEY", key);
+    env.insert("TAVRIMOND_GUARD_PATH", "my project.tavrimond");
+    QProcess* child = startChild("RunGuardChild", env, workDir.path());
+    // The primary must keep serving its event loop while the child sends.
+    QElapsedTimer timer;
+    timer.start();
+    while (spy.isEmpty() && timer.elapsed() < 20000)
+        spy.wait(100);
+    const ChildResult result = finishChild(child);
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    ASSERT_EQ(spy.count(), 1) << result.output.toStdString();
+    EXPECT_EQ(QString::fromUtf8(spy.at(0).at(0).toByteArray()),
+              QDir(workDir.path()).absoluteFilePath("my project.tavrimond"));
+}
+
+TEST(RunGuard, CrashedPrimaryLeavesNothingThatBlocksTheNextStart) {
+    const QString key = uniqueKey("crash");
+    QProcessEnvironment env;
+    env.insert("TAVRIMOND_GUARD_MODE", "crash");
+    env.insert("TAVRIMOND_GUARD_KEY", key);
+    const ChildResult result = runChild("RunGuardChild", env);
+    ASSERT_TRUE(result.output.contains("child primary: 1")) << result.output.toStdString();
+
+    RunGuard next(key);
+    EXPECT_TRUE(next.isPrimary());
+    // And it serves messages under the name the crashed one left behind.
+    QSignalSpy spy(&next, &RunGuard::messageReceived);
+    RunGuard secondary(key);
+    ASSERT_TRUE(secondary.isSecondary());
+    secondary.sendMessage("/after/crash");
+    ASSERT_TRUE(spy.wait(5000));
+    EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("/after/crash"));
+}
