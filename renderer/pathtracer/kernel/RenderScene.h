@@ -1,0 +1,59 @@
+// Render data of one scene snapshot: the Embree BVH of all triangles in world space, flat
+// normals, corner UVs and materials with their textures, and the path-tracing kernel over it.
+#pragma once
+
+#include "renderer/pathtracer/kernel/SceneSnapshot.h"
+#include "renderer/pathtracer/kernel/SrgbTexture.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct RTCSceneTy;
+
+namespace ccl::kernel {
+
+class RenderScene {
+public:
+    // Builds the BVH and loads the textures (the slow part of a new scene).
+    explicit RenderScene(const SceneSnapshot& snapshot);
+    ~RenderScene();
+    RenderScene(const RenderScene&) = delete;
+    RenderScene& operator=(const RenderScene&) = delete;
+
+    std::uint64_t revision() const { return m_revision; }
+
+    // Adds sample number `sample` of every pixel of the block [x0, x1) x [y0, y1) of a width x height
+    // frame to `accum` (three floats per pixel, bottom row first). Returns the rays cast.
+    std::uint64_t renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
+                             int y1, int sample, float* accum) const;
+
+private:
+    struct Material {
+        MaterialDesc::Kind kind = MaterialDesc::BLACK;
+        float3 color;  // emission x strength, or glass tint
+        float strength = 1.0f;
+        std::shared_ptr<const SrgbTexture> texture;
+        bool textured = false;
+        float2 mapScale{1.0f, 1.0f};
+        float2 mapLocation{0.0f, 0.0f};
+        float ior = 1.5f;
+    };
+    struct Geometry {
+        std::vector<float3> normals;  // unit geometric normal per triangle
+        std::vector<float2> uvs;      // three per triangle, or none
+        std::vector<std::uint16_t> material;
+    };
+
+    float3 trace(float3 org, float3 dir, std::uint32_t pixelHash, std::uint32_t sample, std::uint32_t firstChoice,
+                 std::uint64_t& rays) const;
+
+    RTCSceneTy* m_scene = nullptr;
+    std::vector<Geometry> m_geometry;
+    std::vector<Material> m_materials;
+    float3 m_background;
+    float m_epsilon = 1e-5f;
+    std::uint64_t m_revision = 0;
+};
+
+}  // namespace ccl::kernel
