@@ -1,0 +1,368 @@
+#include "interlacer/Image.h"
+
+#include "common/StatusBuilder.h"
+#include "interlacer/MagickProgress.h"
+#include "interlacer/PixelCacheView.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace {
+
+QString exceptionText(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
+
+Magick::Color toMagick(const Color& c) {
+    return Magick::Color(Image::toQuantum(c.r), Image::toQuantum(c.g), Image::toQuantum(c.b));
+}
+
+QString defaultFont() {
+    const QString dir = QCoreApplication::applicationDirPath();
+    QString path = dir + QStringLiteral("/../Resources/default.ttf");
+    if (!QFileInfo::exists(path))
+        path = dir + QStringLiteral("/default.ttf");
+    return QFileInfo::exists(path) ? path : QStringLiteral("helvetica");
+}
+
+// A DirectClass image of the given size, every pixel black and opaque; null when GraphicsMagick
+// cannot allocate it (the reason goes to the log).
+MagickLib::Image* allocateBlack(unsigned int width, unsigned int height) {
+    MagickLib::ImageInfo* info = MagickLib::CloneImageInfo(nullptr);
+    MagickLib::Image* raw = MagickLib::AllocateImage(info);
+    MagickLib::DestroyImageInfo(info);
+    if (raw == nullptr)
+        return nullptr;
+    raw->columns = width;
+    raw->rows = height;
+    raw->storage_class = MagickLib::DirectClass;
+    raw->background_color.red = 0;
+    raw->background_color.green = 0;
+    raw->background_color.blue = 0;
+    raw->background_color.opacity = OpaqueOpacity;
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    if (MagickLib::SetImageEx(raw, OpaqueOpacity, &exception) != MagickPass) {
+        qCritical().noquote() << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height)
+                              << "\n"
+                              << (exception.reason != nullptr ? QString::fromUtf8(exception.reason) : QString());
+        MagickLib::DestroyExceptionInfo(&exception);
+        MagickLib::DestroyImage(raw);
+        return nullptr;
+    }
+    MagickLib::DestroyExceptionInfo(&exception);
+    return raw;
+}
+
+} // namespace
+
+const double* Image::channelTable() {
+    // Division by 65535 for every quantum, computed once: a multiplication by the reciprocal
+    // differs from it in the last bit for some quanta.
+    static const std::array<double, 65536> table = [] {
+        std::array<double, 65536> t{};
+        for (unsigned int q = 0; q < t.size(); ++q)
+            t[q] = static_cast<double>(q) / 65535.0;
+        return t;
+    }();
+    return table.data();
+}
+
+QString Image::interruptedMessage() {
+    return QObject::tr("Interrupted");
+}
+
+Image::Image() = default;
+
+Image::Image(unsigned int width, unsigned int height, double xResolution, double yResolution) {
+    try {
+        if (width > 0 && height > 0) {
+            if (MagickLib::Image* raw = allocateBlack(width, height))
+                image = Magick::Image(raw);
+        }
+        image.resolutionUnits(Magick::PixelsPerInchResolution);
+        image.xResolution(xResolution);
+        image.yResolution(yResolution);
+        image.font(defaultFont().toStdString());
+        image.quality(0);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error creating image") << "\n" << exceptionText(e);
+    }
+}
+
+Image::Image(unsigned int width, unsigned int height) : Image(width, height, 72.0, 72.0) {}
+
+Image::~Image() = default;
+
+unsigned int Image::getWidth() const {
+    return static_cast<unsigned int>(image.columns());
+}
+
+unsigned int Image::getHeight() const {
+    return static_cast<unsigned int>(image.rows());
+}
+
+Color Image::getColor(unsigned int x, unsigned int y) const {
+    PixelCacheView view(*this);
+    const MagickLib::PixelPacket* p = view.read(x, y, 1, 1);
+    if (p == nullptr)
+        return {};
+    return {toChannel(p->red), toChannel(p->green), toChannel(p->blue)};
+}
+
+void Image::setColor(unsigned int x, unsigned int y, const Color& color) {
+    if (x >= getWidth() || y >= getHeight())
+        return;
+    fill(x, y, 1, 1, color);
+}
+
+void Image::setColor(const Color& color) {
+    fill(0, 0, getWidth(), getHeight(), color);
+}
+
+void Image::setColor(const Window<unsigned int>& window, const Color& color) {
+    try {
+        image.fillColor(toMagick(color));
+        image.strokeWidth(0.0);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << exceptionText(e);
+    }
+    // The rectangle from (x, y) to (x + width - 1, y + height - 1), clipped to the image.
+    const unsigned int w = getWidth();
+    const unsigned int h = getHeight();
+    if (window.getX() >= w || window.getY() >= h)
+        return;
+    const unsigned int width = std::min(window.getWidth(), w - window.getX());
+    const unsigned int height = std::min(window.getHeight(), h - window.getY());
+    fill(window.getX(), window.getY(), width, height, color);
+}
+
+void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color) {
+    if (width == 0 || height == 0)
+        return;
+    try {
+        image.modifyImage();
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << exceptionText(e);
+        return;
+    }
+    const MagickLib::Quantum r = toQuantum(color.r);
+    const MagickLib::Quantum g = toQuantum(color.g);
+    const MagickLib::Quantum b = toQuantum(color.b);
+    PixelCacheView view(*this);
+    for (unsigned int row = y; row < y + height; ++row) {
+        MagickLib::PixelPacket* p = view.edit(x, row, width, 1);
+        if (p == nullptr) {
+            qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << view.error();
+            return;
+        }
+        for (unsigned int i = 0; i < width; ++i) {
+            p[i].red = r;
+            p[i].green = g;
+            p[i].blue = b;
+        }
+        if (!view.sync()) {
+            qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << view.error();
+            return;
+        }
+    }
+}
+
+void Image::composite(const Image& source, unsigned int x, unsigned int y) {
+    try {
+        image.composite(source.image, static_cast<int>(x), static_cast<int>(y), Magick::InCompositeOp);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error compositing image") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::rotate(double degrees) {
+    try {
+        image.rotate(degrees);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error rotating image") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::setFont(const QString& font) {
+    try {
+        image.font(font.toUtf8().toStdString());
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error setting font") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::setFontSize(unsigned int size) {
+    try {
+        image.fontPointsize(size);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error setting font size") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width, unsigned int height) {
+    try {
+        image.annotate(text.toUtf8().toStdString(),
+                       Magick::Geometry(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y)),
+                       Magick::CenterGravity);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error annotating image") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::setDepth(std::uint8_t depth) {
+    try {
+        image.depth(depth);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error setting image depth") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::setCompression(std::uint8_t quality) {
+    try {
+        image.quality(quality);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error setting image quality") << "\n" << exceptionText(e);
+    }
+}
+
+void Image::setResolution(double x, double y) {
+    try {
+        image.xResolution(x);
+        image.yResolution(y);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error setting image resolution") << "\n" << exceptionText(e);
+    }
+}
+
+double Image::getXResolution() const {
+    return image.xResolution();
+}
+
+double Image::getYResolution() const {
+    return image.yResolution();
+}
+
+bool Image::load(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical().noquote() << QStringLiteral("Error opening read only image file \"%1\"").arg(path);
+        return false;
+    }
+    const qint64 size = file.size();
+    QByteArray bytes(size, '\0');
+    if (file.read(bytes.data(), size) != size) {
+        qCritical().noquote() << QStringLiteral("Error reading into memory image file  \"%1\"").arg(path);
+        return false;
+    }
+    file.close();
+    try {
+        Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
+        bytes = QByteArray();
+        // Warnings (such as a colour profile that libpng dislikes) leave a usable image.
+        image.quiet(true);
+        image.read(blob);
+        // CMYK files would otherwise hand their ink channels out as red, green and blue.
+        if (image.colorSpace() == Magick::CMYKColorspace)
+            image.colorSpace(Magick::RGBColorspace);
+    } catch (const std::exception& e) {
+        qCritical().noquote() << QStringLiteral("Error reading image from BLOB") << "\n" << exceptionText(e);
+        return false;
+    }
+    return true;
+}
+
+bool Image::save(const QString& path, std::shared_ptr<StatusController> controller) {
+    return write(path, std::move(controller)).has_value();
+}
+
+std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<StatusController> controller) {
+    Magick::Blob blob;
+    bool interrupted = false;
+    QString encodeError;
+    {
+        MagickProgress progress(controller, QObject::tr("Saving image"));
+        try {
+            image.write(&blob, "PNG", 8);
+        } catch (const std::exception& e) {
+            encodeError = exceptionText(e);
+        }
+        interrupted = progress.wasInterrupted() || (controller && controller->isInterrupted());
+    }
+    if (controller && !interrupted && encodeError.isEmpty()) {
+        controller->setStatus(StatusBuilder::builder()
+                                  ->setMessage(QObject::tr("Saving image"))
+                                  ->setValue(100)
+                                  ->setIndeterminate(false)
+                                  ->setInterruptible(true)
+                                  ->setState(Status::RUNNING)
+                                  ->build());
+    }
+    if (interrupted)
+        return std::unexpected(interruptedMessage());
+    if (!encodeError.isEmpty() || blob.length() == 0) {
+        if (encodeError.isEmpty())
+            encodeError = QStringLiteral("no data");
+        qCritical().noquote() << QStringLiteral("Error writing image to BLOB") << "\n" << encodeError;
+        return std::unexpected(QObject::tr("Cannot encode the image: %1").arg(encodeError));
+    }
+    // The bytes go to a temporary file beside the target, renamed over it only once complete,
+    // so that a failed or interrupted write leaves no partial file and an older file intact.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qCritical().noquote() << QStringLiteral("Error opening write only image file \"%1\"").arg(path);
+        return std::unexpected(QObject::tr("Cannot open \"%1\" for writing: %2").arg(path, file.errorString()));
+    }
+    const qint64 length = static_cast<qint64>(blob.length());
+    const qint64 written = file.write(static_cast<const char*>(blob.data()), length);
+    if (written != length) {
+        qCritical().noquote() << QStringLiteral("Error writing image file \"%1\"").arg(path);
+        qCritical().noquote() << QStringLiteral("Only %1 out of %2 bytes written").arg(written).arg(length);
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return std::unexpected(QObject::tr("Cannot write \"%1\": only %2 out of %3 bytes written (%4)")
+                                   .arg(path)
+                                   .arg(written)
+                                   .arg(length)
+                                   .arg(reason));
+    }
+    if (controller && controller->isInterrupted()) {
+        file.cancelWriting();
+        return std::unexpected(interruptedMessage());
+    }
+    if (!file.commit()) {
+        qCritical().noquote() << QStringLiteral("Error writing image file \"%1\"").arg(path) << "\n"
+                              << file.errorString();
+        return std::unexpected(QObject::tr("Cannot write \"%1\": %2").arg(path, file.errorString()));
+    }
+    return {};
+}
+
+void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller) {
+    bool succeeded = false;
+    {
+        MagickProgress progress(controller, QObject::tr("Scaling image"));
+        try {
+            Magick::Geometry geometry(width, height);
+            geometry.aspect(true);
+            image.scale(geometry);
+            succeeded = !progress.wasInterrupted();
+        } catch (const std::exception& e) {
+            if (!progress.wasInterrupted())
+                qCritical().noquote() << QStringLiteral("Error scaling image") << "\n" << exceptionText(e);
+        }
+    }
+    if (controller && succeeded) {
+        controller->setStatus(StatusBuilder::builder()
+                                  ->setMessage(QObject::tr("Scaling image"))
+                                  ->setValue(100)
+                                  ->setIndeterminate(false)
+                                  ->setInterruptible(true)
+                                  ->setState(Status::RUNNING)
+                                  ->build());
+    }
+}

@@ -1,0 +1,71 @@
+// Raster image of the interlacing engine: one GraphicsMagick image (16-bit quanta) with colour
+// access in doubles, compositing, scaling, text and PNG output with progress and cancellation.
+// Generated views derive from it and override the four pixel accessors without storing pixels.
+#pragma once
+
+#include "common/StatusController.h"
+#include "common/geometry/Window.h"
+#include "interlacer/Color.h"
+
+#include <Magick++.h>
+
+#include <QString>
+#include <cstdint>
+#include <expected>
+#include <memory>
+
+class Image {
+public:
+    Image();
+    Image(unsigned int width, unsigned int height, double xResolution, double yResolution);
+    Image(unsigned int width, unsigned int height);
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+    virtual ~Image();
+
+    virtual unsigned int getWidth() const;
+    virtual unsigned int getHeight() const;
+    virtual Color getColor(unsigned int x, unsigned int y) const;
+    virtual void setColor(unsigned int x, unsigned int y, const Color& color);
+    // False for generated images, whose colours come from getColor alone; the engine then reads
+    // them pixel by pixel instead of row by row from the pixel cache.
+    virtual bool storesPixels() const { return true; }
+
+    void setColor(const Color& color);
+    void setColor(const Window<unsigned int>& window, const Color& color);
+    void composite(const Image& source, unsigned int x, unsigned int y);
+    void rotate(double degrees);
+    void setFont(const QString& font);
+    void setFontSize(unsigned int size);
+    void annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width, unsigned int height);
+    void setDepth(std::uint8_t depth);
+    void setCompression(std::uint8_t quality);
+    void setResolution(double x, double y);
+    double getXResolution() const;
+    double getYResolution() const;
+
+    bool load(const QString& path);
+    bool save(const QString& path, std::shared_ptr<StatusController> controller);
+    // save with the reason of a failure; an interruption answers with interruptedMessage().
+    std::expected<void, QString> write(const QString& path, std::shared_ptr<StatusController> controller);
+    void scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller);
+
+    // The wrapped GraphicsMagick image, for row access through a PixelCacheView.
+    Magick::Image& magick() { return image; }
+    const Magick::Image& magick() const { return image; }
+
+    // Channel conversions of every pixel access: quantum / 65535, and the clamp-and-truncate rule.
+    static double toChannel(std::uint16_t quantum) { return channelTable()[quantum]; }
+    static std::uint16_t toQuantum(double channel) {
+        if (channel > 1.0)
+            return 65535;
+        return channel > 0.0 ? static_cast<std::uint16_t>(channel * 65535.0) : std::uint16_t(0);
+    }
+    static const double* channelTable();
+    static QString interruptedMessage();
+
+private:
+    void fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color);
+
+    Magick::Image image;
+};

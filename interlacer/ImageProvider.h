@@ -1,0 +1,20 @@
+// Source of an interlacer's views, handed out one at a time so that only one is held in memory.
+#pragma once
+
+#include "interlacer/Image.h"
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+class ImageProvider {
+public:
+    virtual ~ImageProvider() = default;
+    virtual std::uint16_t getNumberOfImages() const = 0;
+    // A new image of view `index` (0 to count - 1, not bounds-tested), owned by the caller.
+    virtual std::unique_ptr<Image> getImage(std::uint16_t index) const = 0;
+    // How a failure to produce view `index` names it to the user.
+    virtual QString getImageName(std::uint16_t index) const {
+        return QObject::tr("image %1").arg(static_cast<unsigned int>(index) + 1);
+    }
+};

@@ -1,0 +1,9 @@
+#include "interlacer/ImageWeightMatrix.h"
+
+#include <algorithm>
+
+ImageWeightMatrix::ImageWeightMatrix(unsigned int count) : count(count), weights(new double[count]()) {}
+
+void ImageWeightMatrix::reset() {
+    std::fill_n(weights.get(), count, 0.0);
+}

@@ -1,0 +1,287 @@
+#include "interlacer/Interlacer.h"
+
+#include "common/StatusBuilder.h"
+#include "interlacer/InterlaceRunnable.h"
+
+#include <QThread>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <future>
+#include <vector>
+
+namespace {
+
+// Loads a view away from the interlacing thread, so that decoding the next file overlaps the
+// accumulation of the current one. Never throws: a failure yields no image.
+std::future<std::unique_ptr<Image>> fetch(const ImageProvider& provider, std::uint16_t index) {
+    return std::async(std::launch::async, [&provider, index]() -> std::unique_ptr<Image> {
+        try {
+            return provider.getImage(index);
+        } catch (...) {
+            return nullptr;
+        }
+    });
+}
+
+std::unique_ptr<Image> take(std::future<std::unique_ptr<Image>>& pending) {
+    if (!pending.valid())
+        return nullptr;
+    try {
+        return pending.get();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+Interlacer::Interlacer(Data&& data)
+    : statusController(std::make_shared<StatusController>()),
+      m_data(std::move(data)),
+      m_subdivision(std::make_unique<PixelSubdivisionMatrix>(1, 1)),
+      m_curve(std::make_unique<TransitionCurve>(TransitionCurve::PIECEWISE, 1.0)),
+      m_maxThreadCount(std::max(1, QThread::idealThreadCount())) {}
+
+Interlacer::~Interlacer() = default;
+
+void Interlacer::setPixelSubdivisionMatrix(std::unique_ptr<PixelSubdivisionMatrix> matrix) {
+    if (matrix)
+        m_subdivision = std::move(matrix);
+}
+
+void Interlacer::setTransitionCurve(std::unique_ptr<TransitionCurve> curve) {
+    if (curve)
+        m_curve = std::move(curve);
+}
+
+void Interlacer::setMaxThreadCount(int count) {
+    m_maxThreadCount = std::max(1, count);
+}
+
+void Interlacer::setStatusController(std::shared_ptr<StatusController> controller) {
+    if (controller)
+        statusController = std::move(controller);
+}
+
+Interlacer::TileLayout Interlacer::tileLayout(unsigned int windowHeight, int threadCount) {
+    const unsigned int h = windowHeight;
+    if (h == 0)
+        return {1, 0};
+    const unsigned int q = h / static_cast<unsigned int>(std::max(1, threadCount));
+    if (q <= 1)
+        return {1, h};
+    std::uint64_t d = 1;
+    while (d < q && d < 1024)
+        d <<= 1;
+    const auto tileHeight = static_cast<unsigned int>(std::min<std::uint64_t>(d, 1024));
+    return {tileHeight, (h + tileHeight - 1) / tileHeight};
+}
+
+double Interlacer::columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view,
+                                const Rectangle& pixel) const {
+    double weight = 0.0;
+    const double pixelArea = pixel.getArea();
+    scratch.subdividePixel(pixel);
+    for (unsigned int k = 0; k < scratch.getSize(); ++k) {
+        const LightField::Partitions parts = m_data.lightField->split(scratch.getSubPixelDimensions(k));
+        for (const PixelPartition& part : parts) {
+            const Ray ray = m_data.lightField->ray(part.getCenter().first, part.getCenter().second);
+            const double c = m_data.cameras->imageWeight(view, ray);
+            const double y = m_curve->getY(c);
+            const double contribution = part.getArea() / pixelArea * y;
+            if (contribution > 0)
+                weight += contribution;
+        }
+    }
+    return weight;
+}
+
+void Interlacer::populateWeights(unsigned int column, std::uint16_t view, const Rectangle& pixel) {
+    // The column's sum starts from its current value, as the contributions are added one by one.
+    const double before = m_data.weights->getWeight(column);
+    double weight = before;
+    const double pixelArea = pixel.getArea();
+    m_subdivision->subdividePixel(pixel);
+    for (unsigned int k = 0; k < m_subdivision->getSize(); ++k) {
+        const LightField::Partitions parts = m_data.lightField->split(m_subdivision->getSubPixelDimensions(k));
+        for (const PixelPartition& part : parts) {
+            const Ray ray = m_data.lightField->ray(part.getCenter().first, part.getCenter().second);
+            const double c = m_data.cameras->imageWeight(view, ray);
+            const double y = m_curve->getY(c);
+            const double contribution = part.getArea() / pixelArea * y;
+            if (contribution > 0)
+                weight += contribution;
+        }
+    }
+    m_data.weights->setWeight(column, weight);
+}
+
+void Interlacer::computeWeights(std::uint16_t view, QThreadPool& pool) {
+    ImageWeightMatrix& weights = *m_data.weights;
+    const Canvas& canvas = *m_data.canvas;
+    const Window<unsigned int>& window = m_data.window;
+    weights.reset();
+    const unsigned int width = window.getWidth();
+    const std::uint64_t work = std::uint64_t(width) * m_subdivision->getSize();
+    const int threads = std::min<std::uint64_t>(m_maxThreadCount, std::max<std::uint64_t>(1, work / 4096));
+    if (threads <= 1) {
+        for (unsigned int j = 0; j < width; ++j)
+            populateWeights(j, view, canvas.getPixelDimensions(window.getX() + j, 0));
+        return;
+    }
+    // Columns are independent: each thread weights its own share with a scratch matrix of its
+    // own, summing each column in the same order as populateWeights.
+    const std::uint8_t rows = m_subdivision->getRows();
+    const std::uint8_t cols = m_subdivision->getCols();
+    std::atomic<unsigned int> next{0};
+    const unsigned int block = 256;
+    for (int t = 0; t < threads; ++t) {
+        pool.start([&, rows, cols] {
+            try {
+                PixelSubdivisionMatrix scratch(rows, cols);
+                for (;;) {
+                    const unsigned int first = next.fetch_add(block);
+                    if (first >= width)
+                        break;
+                    const unsigned int last = std::min(width, first + block);
+                    for (unsigned int j = first; j < last; ++j)
+                        weights.setWeight(j, columnWeight(scratch, view,
+                                                          canvas.getPixelDimensions(window.getX() + j, 0)));
+                }
+            } catch (...) {
+                // Only allocation can fail here; the columns left unweighted show no view.
+            }
+        });
+    }
+    pool.waitForDone();
+}
+
+void Interlacer::sendStatus(const QString& message, const QString& description, unsigned int value,
+                            Status::State state) {
+    statusController->setStatus(StatusBuilder::builder()
+                                    ->setMessage(message)
+                                    ->setDescription(description)
+                                    ->setValue(static_cast<unsigned char>(value))
+                                    ->setInterruptible(true)
+                                    ->setState(state)
+                                    ->build());
+}
+
+std::expected<void, QString> Interlacer::interlace() {
+    Canvas& canvas = *m_data.canvas;
+    const Window<unsigned int>& window = m_data.window;
+
+    // The part of the window inside the canvas; nothing outside the window is touched.
+    const unsigned int canvasWidth = canvas.getWidth();
+    const unsigned int canvasHeight = canvas.getHeight();
+    const unsigned int x = window.getX();
+    const unsigned int y = window.getY();
+    const unsigned int width = x < canvasWidth ? std::min(window.getWidth(), canvasWidth - x) : 0;
+    const unsigned int height = y < canvasHeight ? std::min(window.getHeight(), canvasHeight - y) : 0;
+    const Window<unsigned int> region(x, y, width, height);
+    const bool writes = width > 0 && height > 0;
+
+    bool painted = false; // whether the region has been cleared by a pass
+    auto blacken = [&] { canvas.setColor(region, Color()); };
+
+    if (writes) {
+        try {
+            canvas.magick().modifyImage();
+        } catch (const std::exception& e) {
+            blacken();
+            return std::unexpected(QString::fromUtf8(e.what()));
+        }
+    }
+
+    QThreadPool pool;
+    pool.setMaxThreadCount(m_maxThreadCount);
+
+    const TileLayout tiles = tileLayout(window.getHeight(), m_maxThreadCount);
+    const std::uint16_t n = m_data.provider->getNumberOfImages();
+
+    std::future<std::unique_ptr<Image>> pending;
+    if (writes && n > 0)
+        pending = fetch(*m_data.provider, 0);
+    auto discardPending = [&] {
+        if (pending.valid())
+            pending.wait();
+        pending = {};
+    };
+
+    for (unsigned int i = 1; i <= n; ++i) {
+        const auto index = static_cast<std::uint16_t>(i - 1);
+        if (statusController->isInterrupted()) {
+            discardPending();
+            blacken();
+            sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
+            return {};
+        }
+        sendStatus(QObject::tr("Processing image %1 of %2").arg(i).arg(n), QObject::tr("Interlacing"),
+                   (i - 1) * 100 / n, Status::RUNNING);
+
+        computeWeights(index, pool);
+        if (!writes)
+            continue;
+
+        std::unique_ptr<Image> view = take(pending);
+        if (i < n)
+            pending = fetch(*m_data.provider, static_cast<std::uint16_t>(i));
+
+        if (!view || view->getWidth() == 0 || view->getHeight() == 0) {
+            discardPending();
+            blacken();
+            return std::unexpected(QObject::tr("Cannot read %1.").arg(m_data.provider->getImageName(index)));
+        }
+
+        InterlaceRunnable::Pass pass;
+        pass.canvas = &canvas;
+        pass.view = view.get();
+        pass.x = x;
+        pass.y = y;
+        pass.width = width;
+        pass.height = height;
+        pass.windowY = y;
+        pass.clear = !painted;
+        const unsigned int viewWidth = view->getWidth();
+        const unsigned int viewHeight = view->getHeight();
+        // Both end points aligned; a window one column (row) wide reads view column (row) 0.
+        const double sx = window.getWidth() > 1 ? double(viewWidth - 1) / double(window.getWidth() - 1) : 0.0;
+        pass.rowScale = window.getHeight() > 1 ? double(viewHeight - 1) / double(window.getHeight() - 1) : 0.0;
+        pass.columns.reserve(width);
+        for (unsigned int j = 0; j < width; ++j) {
+            const double w = m_data.weights->getWeight(j);
+            if (!(w > 0.001))
+                continue;
+            const auto source = std::min(static_cast<unsigned int>(std::round(j * sx)), viewWidth - 1);
+            pass.columns.push_back({j, source, w});
+        }
+        // Blocks small enough to keep every thread busy to the end of the pass.
+        const unsigned int threads = static_cast<unsigned int>(m_maxThreadCount);
+        pass.rowsPerBlock = std::clamp(height / (threads * 16), 1u, 64u);
+        const unsigned int blocks = (height + pass.rowsPerBlock - 1) / pass.rowsPerBlock;
+        const unsigned int runnables = std::min(threads, blocks);
+        if (!pass.columns.empty() || pass.clear) {
+            for (unsigned int t = 0; t < runnables; ++t)
+                pool.start(new InterlaceRunnable(pass));
+            pool.waitForDone();
+            painted = true;
+        }
+        view.reset();
+        if (pass.failed) {
+            discardPending();
+            blacken();
+            return std::unexpected(pass.error);
+        }
+    }
+    discardPending();
+    if (writes && !painted)
+        blacken();
+
+    for (unsigned int k = 1; k <= tiles.count; ++k)
+        sendStatus(QObject::tr("Processing tile %1 of %2").arg(k).arg(tiles.count), QObject::tr("Tiling"),
+                   k * 100 / tiles.count, Status::RUNNING);
+    return {};
+}

@@ -1,0 +1,75 @@
+// Fills one window of a print canvas from an ordered sequence of views: every column's weight
+// for every view comes from the lens geometry (pixel split at cell borders, ray through its lens,
+// landing point among the virtual cameras, transition curve), and the views are accumulated with
+// those weights in parallel over rows, with progress and cancellation through a controller.
+#pragma once
+
+#include "common/StatusController.h"
+#include "common/geometry/Window.h"
+#include "interlacer/CamerasArray.h"
+#include "interlacer/Canvas.h"
+#include "interlacer/ImageProvider.h"
+#include "interlacer/ImageWeightMatrix.h"
+#include "interlacer/LightField.h"
+#include "interlacer/PixelSubdivisionMatrix.h"
+#include "interlacer/TransitionCurve.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+
+class Interlacer {
+public:
+    struct Data {
+        Canvas* canvas = nullptr; // not owned; must outlive the interlacer
+        Window<unsigned int> window;
+        std::unique_ptr<ImageWeightMatrix> weights;
+        std::unique_ptr<ImageProvider> provider;
+        std::unique_ptr<LightField> lightField;
+        std::unique_ptr<CamerasArray> cameras;
+    };
+
+    // Rows of the window handed out as one tile, and how many tiles cover the window.
+    struct TileLayout {
+        unsigned int tileHeight = 0;
+        unsigned int count = 0;
+    };
+
+    explicit Interlacer(Data&& data);
+    ~Interlacer();
+    Interlacer(const Interlacer&) = delete;
+    Interlacer& operator=(const Interlacer&) = delete;
+
+    void setPixelSubdivisionMatrix(std::unique_ptr<PixelSubdivisionMatrix> matrix);
+    void setTransitionCurve(std::unique_ptr<TransitionCurve> curve);
+    void setMaxThreadCount(int count);
+    void setStatusController(std::shared_ptr<StatusController> controller);
+
+    // Adds view `view`'s weight for one window column, from the pixel's rectangle in inches.
+    void populateWeights(unsigned int column, std::uint16_t view, const Rectangle& pixel);
+
+    // Fills the window. An interruption (seen before each view) is reported through the
+    // controller and leaves the window black, as does a failure, whose reason is returned: a
+    // view without pixels, or pixels GraphicsMagick could not hand out.
+    std::expected<void, QString> interlace();
+
+    const Data& data() const { return m_data; }
+    const PixelSubdivisionMatrix& subdivision() const { return *m_subdivision; }
+    const TransitionCurve& curve() const { return *m_curve; }
+    int maxThreadCount() const { return m_maxThreadCount; }
+
+    static TileLayout tileLayout(unsigned int windowHeight, int threadCount);
+
+private:
+    double columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view, const Rectangle& pixel) const;
+    void computeWeights(std::uint16_t view, class QThreadPool& pool);
+    void sendStatus(const QString& message, const QString& description, unsigned int value, Status::State state);
+
+    std::shared_ptr<StatusController> statusController;
+    Data m_data;
+    std::unique_ptr<PixelSubdivisionMatrix> m_subdivision;
+    std::unique_ptr<TransitionCurve> m_curve;
+    int m_maxThreadCount;
+};

@@ -1,0 +1,381 @@
+#include "interlacer/InterlacerWorker.h"
+
+#include "common/StatusBuilder.h"
+#include "interlacer/Canvas.h"
+#include "interlacer/DefaultInterlacerBuilder.h"
+#include "interlacer/PixelCacheView.h"
+#include "interlacer/RegistrationInterlacerBuilder.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+QString number(double value) {
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString boolText(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+bool positive(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+// Size of an image file from its header, without decoding the pixels; the reason on failure.
+std::expected<QSize, QString> readSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(file.errorString());
+    QImageReader reader(&file);
+    const QSize size = reader.size();
+    if (!size.isValid()) {
+        const QString reason = reader.errorString();
+        return std::unexpected(reason.isEmpty() ? QObject::tr("not an image") : reason);
+    }
+    return size;
+}
+
+} // namespace
+
+InterlacerWorker::InterlacerWorker(const InterlacerWorkerPayload& payload)
+    : QObject(nullptr),
+      payload(payload),
+      primaryStatusController(std::make_shared<StatusController>()),
+      secondaryStatusController(std::make_shared<StatusController>()) {
+    if (payload.lensOrientation() == 0) {
+        width = static_cast<unsigned int>(std::round(payload.totalWidth() * payload.horizontalResolution()));
+        height = static_cast<unsigned int>(std::round(payload.totalHeight() * payload.verticalResolution()));
+        marginWidth = payload.requestedMarginWidth();
+        marginHeight = payload.requestedMarginHeight();
+    } else {
+        // Horizontal lenticules: the print is handled turned a quarter turn.
+        width = static_cast<unsigned int>(std::round(payload.totalHeight() * payload.horizontalResolution()));
+        height = static_cast<unsigned int>(std::round(payload.totalWidth() * payload.verticalResolution()));
+        marginWidth = payload.requestedMarginHeight();
+        marginHeight = payload.requestedMarginWidth();
+    }
+}
+
+void InterlacerWorker::setPrimaryStatusController(std::shared_ptr<StatusController> controller) {
+    if (controller)
+        primaryStatusController = std::move(controller);
+}
+
+void InterlacerWorker::setSecondaryStatusController(std::shared_ptr<StatusController> controller) {
+    if (controller)
+        secondaryStatusController = std::move(controller);
+}
+
+InterlacerWorker::Margins InterlacerWorker::margins(unsigned int width, unsigned int height, unsigned int canvasHeight,
+                                                    double marginWidth, double marginHeight,
+                                                    double horizontalResolution, double verticalResolution) {
+    Margins none{0, 0, width, canvasHeight};
+    if (!(marginWidth > 0 || marginHeight > 0))
+        return none;
+    const double mx = std::round(marginWidth * horizontalResolution);
+    if (!(mx >= 0) || !(2 * mx < width))
+        return none;
+    const double my = std::round(double(canvasHeight) / height * marginHeight * verticalResolution);
+    if (!(my >= 0) || !(2 * my < canvasHeight))
+        return none;
+    const auto x = static_cast<unsigned int>(mx);
+    const auto y = static_cast<unsigned int>(my);
+    return {x, y, width - 2 * x, canvasHeight - 2 * y};
+}
+
+std::vector<Window<unsigned int>> InterlacerWorker::windows(const Margins& margins, unsigned int rows,
+                                                            unsigned int cols) {
+    std::vector<Window<unsigned int>> list;
+    if (rows == 0 || cols == 0)
+        return list;
+    auto edge = [](unsigned int j, unsigned int size, unsigned int count) {
+        return static_cast<unsigned int>(std::round(double(j) * size / count));
+    };
+    list.reserve(std::size_t(rows) * cols);
+    for (unsigned int i = 0; i < rows; ++i) {
+        const unsigned int top = edge(i, margins.innerHeight, rows);
+        const unsigned int bottom = edge(i + 1, margins.innerHeight, rows);
+        for (unsigned int j = 0; j < cols; ++j) {
+            const unsigned int left = edge(j, margins.innerWidth, cols);
+            const unsigned int right = edge(j + 1, margins.innerWidth, cols);
+            list.emplace_back(margins.x + left, margins.y + top, right - left, bottom - top);
+        }
+    }
+    return list;
+}
+
+std::uint8_t InterlacerWorker::subdivisions(bool autoBlend, qsizetype imageCount, unsigned int pixelsPerLens) {
+    if (!autoBlend || pixelsPerLens == 0)
+        return 1;
+    const qsizetype q = imageCount / static_cast<qsizetype>(pixelsPerLens);
+    if (q <= 1)
+        return 1;
+    return static_cast<std::uint8_t>(std::min<qsizetype>(q, 255));
+}
+
+bool InterlacerWorker::isInterrupted() const {
+    return primaryStatusController->isInterrupted() || secondaryStatusController->isInterrupted();
+}
+
+void InterlacerWorker::report(StatusController& channel, const QString& message, unsigned char value) {
+    channel.setStatus(StatusBuilder::builder()->setValue(value)->setMessage(message)->build());
+}
+
+void InterlacerWorker::finishInterrupted() {
+    secondaryStatusController->setStatus(
+        StatusBuilder::builder()->setMessage(tr("Interrupted"))->setState(Status::INTERRUPTED)->build());
+}
+
+void InterlacerWorker::finishFailed(const QString& message) {
+    qCritical().noquote() << QStringLiteral("Interlacing failed:") << message;
+    secondaryStatusController->setStatus(StatusBuilder::builder()
+                                             ->setMessage(message)
+                                             ->setDescription(tr("Interlacing failed"))
+                                             ->setState(Status::FAILED)
+                                             ->build());
+    emit error(message);
+}
+
+void InterlacerWorker::start() {
+    // Nothing may escape into the pool thread: every failure ends the job with its reason.
+    std::expected<void, QString> result;
+    try {
+        result = run();
+    } catch (const std::exception& e) {
+        result = std::unexpected(tr("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        result = std::unexpected(tr("Unexpected error."));
+    }
+    if (!result)
+        finishFailed(result.error());
+    emit finished();
+}
+
+std::expected<void, QString> InterlacerWorker::checkInputs() const {
+    const QStringList& files = payload.inputFiles();
+    if (files.isEmpty())
+        return std::unexpected(tr("There is no image to interlace."));
+    struct Check {
+        double value;
+        const char* name;
+    };
+    const Check checks[] = {
+        {payload.cellSize(), QT_TR_NOOP("The optical pitch")},
+        {payload.horizontalResolution(), QT_TR_NOOP("The horizontal resolution")},
+        {payload.verticalResolution(), QT_TR_NOOP("The vertical resolution")},
+        {payload.totalWidth(), QT_TR_NOOP("The print width")},
+        {payload.totalHeight(), QT_TR_NOOP("The print height")},
+    };
+    for (const Check& check : checks) {
+        if (!positive(check.value))
+            return std::unexpected(tr("%1 must be a positive number.").arg(tr(check.name)));
+    }
+    if (payload.lensSize() && !positive(*payload.lensSize()))
+        return std::unexpected(tr("The mechanical pitch must be a positive number."));
+    if (width == 0 || height == 0)
+        return std::unexpected(tr("The print is smaller than one pixel."));
+    // Side images are left out on both sides; with twice as many as views none would be shown
+    // and the print would come out black.
+    if (2 * qsizetype(payload.sideImagesToBlend()) >= files.size())
+        return std::unexpected(tr("Cannot blend %1 side images of a sequence of %2 images: no image would be left "
+                                  "to show.")
+                                   .arg(payload.sideImagesToBlend())
+                                   .arg(files.size()));
+    if (files.size() > 65535)
+        return std::unexpected(tr("Too many images: at most 65535 can be interlaced."));
+    for (const QString& file : files) {
+        const auto size = readSize(file);
+        if (!size)
+            return std::unexpected(tr("Cannot read image \"%1\": %2").arg(file, size.error()));
+        if (size->isEmpty())
+            return std::unexpected(tr("Image \"%1\" has no pixels.").arg(file));
+    }
+    return {};
+}
+
+std::expected<void, QString> InterlacerWorker::run() {
+    report(*primaryStatusController, tr("Interlacing multiple sequences"), 100);
+    report(*secondaryStatusController, tr("Initialization"), 100);
+
+    const QStringList& files = payload.inputFiles();
+    const bool vertical = payload.lensOrientation() == 0;
+
+    // The canvas is as high as the first view (turned for horizontal lenticules).
+    int pictureHeight = -1;
+    unsigned int canvasHeight = height;
+    if (!files.isEmpty()) {
+        if (const auto size = readSize(files.first())) {
+            pictureHeight = size->height();
+            const int rows = vertical ? size->height() : size->width();
+            if (rows > 0)
+                canvasHeight = static_cast<unsigned int>(rows);
+        }
+    }
+
+    const double lensPixels = std::ceil(payload.horizontalResolution() * payload.cellSize());
+    const unsigned int pixelsPerLens =
+        std::isfinite(lensPixels) && lensPixels > 0 ? static_cast<unsigned int>(std::min(lensPixels, 4e9)) : 0;
+    const std::uint8_t subdivisionCount = subdivisions(payload.autoBlendEnabled(), files.size(), pixelsPerLens);
+
+    QString parameters = QStringLiteral("Interlacing image with parameters:\n");
+    auto line = [&parameters](const QString& text) { parameters += QStringLiteral("  ") + text + QLatin1Char('\n'); };
+    line(QStringLiteral("outputFile: \"%1\"").arg(payload.outputFile()));
+    line(QStringLiteral("inputImages: %1").arg(files.size()));
+    line(QStringLiteral("opticalPitch: %1 in,").arg(number(1 / payload.cellSize())));
+    line(QStringLiteral("horizontalResolution: %1 PPI,").arg(number(payload.horizontalResolution())));
+    line(QStringLiteral("verticalResolution: %1 PPI,").arg(number(payload.verticalResolution())));
+    line(QStringLiteral("width: %1 pixels,").arg(width));
+    line(QStringLiteral("height: %1 pixels,").arg(height));
+    line(QStringLiteral("pictureHeight: %1 pixels,").arg(pictureHeight));
+    line(QStringLiteral("lensOrientation: %1").arg(vertical ? QStringLiteral("vertical") : QStringLiteral("horizontal")));
+    line(QStringLiteral("stretchEnabled: %1,").arg(boolText(payload.stretchEnabled())));
+    line(QStringLiteral("marginWidth: %1,").arg(number(marginWidth)));
+    line(QStringLiteral("marginHeight: %1,").arg(number(marginHeight)));
+    line(QStringLiteral("transitionWeight: %1,").arg(number(payload.transitionWeight())));
+    line(QStringLiteral("transitionType: %1")
+             .arg(payload.transitionType() == 1 ? QStringLiteral("linear") : QStringLiteral("smooth")));
+    line(QStringLiteral("autoBlendEnabled: %1").arg(boolText(payload.autoBlendEnabled())));
+    line(QStringLiteral("sideImagesToBlend: %1").arg(payload.sideImagesToBlend()));
+    line(QStringLiteral("maxImagesPerLens: %1").arg(pixelsPerLens));
+    line(QStringLiteral("subdivisions: %1").arg(subdivisionCount));
+    qInfo().noquote() << parameters;
+
+    if (auto checked = checkInputs(); !checked)
+        return checked;
+
+    const double hres = payload.horizontalResolution();
+    const double vres = payload.verticalResolution();
+    const Margins margin = margins(width, height, canvasHeight, marginWidth, marginHeight, hres, vres);
+    const std::vector<Window<unsigned int>> windowList = windows(margin, payload.rows(), payload.cols());
+
+    Canvas canvas(width, canvasHeight, hres, vres);
+    if (canvas.getWidth() != width || canvas.getHeight() != canvasHeight)
+        return std::unexpected(tr("Cannot allocate the print image of %1 x %2 pixels.").arg(width).arg(canvasHeight));
+
+    const auto n = static_cast<unsigned int>(windowList.size());
+    for (unsigned int k = 1; k <= n; ++k) {
+        if (isInterrupted())
+            break;
+        report(*primaryStatusController, tr("Interlacing sequence %1 of %2").arg(k).arg(n),
+               static_cast<unsigned char>(std::lround(k * 100.0 / n)));
+        DefaultInterlacerBuilder::ObjectBuilder builder;
+        builder.canvas = &canvas;
+        builder.verticalLenses = vertical ? 1 : 0;
+        builder.window = windowList[k - 1];
+        builder.files = &files;
+        builder.cellSize = payload.cellSize();
+        builder.lensSize = payload.lensSize();
+        builder.transitionWeight = payload.transitionWeight();
+        builder.transitionType = static_cast<TransitionCurve::Type>(payload.transitionType());
+        builder.sideImagesToBlend = payload.sideImagesToBlend();
+        builder.subdivisions = subdivisionCount;
+        std::unique_ptr<Interlacer> interlacer = builder.build();
+        interlacer->setStatusController(secondaryStatusController);
+        if (auto done = interlacer->interlace(); !done)
+            return done;
+    }
+
+    if (isInterrupted()) {
+        finishInterrupted();
+        return {};
+    }
+    report(*primaryStatusController, QStringLiteral("Final stage"), 100);
+
+    if (marginWidth > 0 || marginHeight > 0) {
+        report(*secondaryStatusController, tr("Adding registration marks"), 100);
+        if (auto marked = addRegistrationMarks(canvas, margin); !marked)
+            return marked;
+    }
+
+    if (isInterrupted()) {
+        finishInterrupted();
+        return {};
+    }
+    const bool stretch = payload.stretchEnabled() && canvasHeight != height;
+    if (stretch) {
+        canvas.scale(width, height, secondaryStatusController);
+        if (isInterrupted()) {
+            finishInterrupted();
+            return {};
+        }
+        if (canvas.getWidth() != width || canvas.getHeight() != height)
+            return std::unexpected(tr("Cannot stretch the image to %1 x %2 pixels.").arg(width).arg(height));
+    } else if (canvasHeight != height) {
+        // Unstretched, the rows written still span the print's height.
+        const double printHeight = vertical ? payload.totalHeight() : payload.totalWidth();
+        canvas.setResolution(hres, canvasHeight / printHeight);
+    }
+
+    if (isInterrupted()) {
+        finishInterrupted();
+        return {};
+    }
+    report(*secondaryStatusController, tr("Writing image to disk"), 100);
+    canvas.setDepth(8);
+    const auto written = canvas.write(payload.outputFile(), secondaryStatusController);
+    if (!written) {
+        if (isInterrupted()) {
+            finishInterrupted();
+            return {};
+        }
+        return written;
+    }
+    // Written and renamed into place before any interruption was seen: the job is complete.
+    emit imageSaved(payload.outputFile());
+    secondaryStatusController->setStatus(
+        StatusBuilder::builder()->setMessage(tr("Process completed"))->setState(Status::COMPLETED)->build());
+    return {};
+}
+
+std::expected<void, QString> InterlacerWorker::addRegistrationMarks(Canvas& canvas, const Margins& margin) {
+    const auto failed = [](const QString& reason) {
+        return std::unexpected(tr("Cannot add the registration marks: %1").arg(reason));
+    };
+    Canvas strip(width, 1, payload.horizontalResolution(), payload.verticalResolution());
+    if (strip.getWidth() != width)
+        return failed(tr("cannot allocate the strip"));
+    RegistrationInterlacerBuilder::ObjectBuilder builder;
+    builder.canvas = &strip;
+    builder.count = 101;
+    builder.cellSize = payload.cellSize();
+    builder.marginWidth = marginWidth;
+    if (auto done = builder.build()->interlace(); !done)
+        return failed(done.error());
+    if (margin.x == 0 && margin.y == 0)
+        return {};
+
+    // Every margin pixel takes the strip's colour of its column.
+    PixelCacheView source(strip);
+    const MagickLib::PixelPacket* marks = source.read(0, 0, width, 1);
+    if (marks == nullptr)
+        return failed(source.error());
+    const std::vector<MagickLib::PixelPacket> row(marks, marks + width);
+    canvas.magick().modifyImage();
+    PixelCacheView target(canvas);
+    const unsigned int rows = canvas.getHeight();
+    auto copy = [&](unsigned int x, unsigned int y, unsigned int count) -> bool {
+        MagickLib::PixelPacket* out = target.edit(x, y, count, 1);
+        if (out == nullptr)
+            return false;
+        std::memcpy(out, row.data() + x, sizeof(MagickLib::PixelPacket) * count);
+        return target.sync();
+    };
+    for (unsigned int y = 0; y < rows; ++y) {
+        bool copied = true;
+        if (y < margin.y || y > rows - 1 - margin.y)
+            copied = copy(0, y, width);
+        else if (margin.x > 0)
+            copied = copy(0, y, margin.x) && copy(width - margin.x, y, margin.x);
+        if (!copied)
+            return failed(target.error());
+    }
+    return {};
+}

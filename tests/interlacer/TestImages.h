@@ -1,0 +1,33 @@
+// Helpers of the interlacer tests: small image files and canvases made by the tests themselves.
+#pragma once
+
+#include "interlacer/Image.h"
+
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+namespace TestImages {
+
+// Writes a width x height image whose pixel (x, y) has the colour f(x, y) (8 bits per channel).
+inline bool write(const QString& path, int width, int height, const std::function<QColor(int, int)>& f,
+                  const char* format = nullptr) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, f(x, y));
+    return image.save(path, format);
+}
+
+inline bool writeUniform(const QString& path, int width, int height, QColor color) {
+    return write(path, width, height, [color](int, int) { return color; });
+}
+
+// The image as written by the engine, read back with Qt.
+inline QImage read(const QString& path) {
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace TestImages
