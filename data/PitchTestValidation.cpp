@@ -1,0 +1,21 @@
+// Pitch-test chart size limit.
+#include "data/PitchTestValidation.h"
+
+#include <cmath>
+
+namespace PitchTestValidation {
+
+QList<QString> imageLimitErrors(const QString& width, const QString& height, const QString& horizontalResolution,
+                                const QString& verticalResolution) {
+    QList<QString> errors;
+    const double pixelWidth = std::round(horizontalResolution.toDouble() * width.toDouble());
+    const double pixelHeight = std::round(verticalResolution.toDouble() * height.toDouble());
+    // These two texts are shown as they stand, without translation.
+    if (pixelWidth > MAX_IMAGE_PIXELS)
+        errors.append(QString("Image width cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
+    if (pixelHeight > MAX_IMAGE_PIXELS)
+        errors.append(QString("Image height cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
+    return errors;
+}
+
+} // namespace PitchTestValidation
