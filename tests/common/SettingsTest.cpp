@@ -156,6 +156,7 @@ TEST(ResourceFinder, PrefersTheProgramFolderAndReturnsEmptyWhenMissing) {
     EXPECT_EQ(common::ResourceFinder::find(name), QFileInfo(appDir + "/" + name).absoluteFilePath());
     QFile::remove(appDir + "/" + name);
     QFile::remove(appDir + "/models/" + name);
+    QDir(appDir).rmdir("models");  // only when this test left it empty
 
     EXPECT_EQ(common::ResourceFinder::find(name), QString());
 }

@@ -64,3 +64,28 @@ TEST(StatusController, WorkerStatusArrivesAsIndependentCopy) {
     QCoreApplication::processEvents();
     EXPECT_EQ(received, "from worker");
 }
+
+TEST(StatusController, RegistersStatusForQueuedSignals) {
+    StatusController c;
+    const QMetaType type = QMetaType::fromName("Status");
+    ASSERT_TRUE(type.isValid());
+    EXPECT_EQ(type, QMetaType::fromType<Status>());
+}
+
+TEST(StatusController, QueuedStatusesArriveInEmissionOrder) {
+    StatusController c;
+    QObject receiver;
+    QList<int> values;
+    QObject::connect(&c, &StatusController::status, &receiver, [&](const Status& s) { values << s.getValue(); });
+    QThread* worker = QThread::create([&] {
+        auto builder = StatusBuilder::builder();
+        for (int v = 0; v <= 100; v += 10)
+            c.setStatus(builder->setValue(static_cast<unsigned char>(v))->setState(Status::RUNNING)->build());
+        c.setStatus(builder->setState(Status::COMPLETED)->build());
+    });
+    worker->start();
+    worker->wait();
+    delete worker;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(values, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 100}));
+}
