@@ -2,6 +2,7 @@
 #include "depth/BokehUtils.h"
 
 #include "common/StatusBuilder.h"
+#include "common/ThreadUtils.h"
 #include "depth/StackBlur.h"
 
 #include <QThread>
@@ -172,6 +173,20 @@ QImage blur(const std::shared_ptr<StatusController>& status, const QImage& image
     if (working.format() != originalFormat)
         return working.convertToFormat(originalFormat);
     return working;
+}
+
+QFuture<std::expected<QImage, QString>> blurAsync(const std::shared_ptr<StatusController>& status, QImage image,
+                                                  QImage depth, const Settings& settings) {
+    return ThreadUtils::run(status, [image = std::move(image), depth = std::move(depth),
+                                     settings](std::shared_ptr<StatusController> controller)
+                                        -> std::expected<QImage, QString> {
+        QImage result = blur(controller, image, depth, settings);
+        if (!result.isNull())
+            return result;
+        if (controller && controller->isInterrupted())
+            return std::unexpected(QString("Cancelled"));
+        return std::unexpected(QString("Blur failed"));
+    });
 }
 
 } // namespace BokehUtils

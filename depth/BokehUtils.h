@@ -29,4 +29,9 @@ struct Settings {
 QImage blur(const std::shared_ptr<StatusController>& status, const QImage& image, const QImage& depth,
             const Settings& settings);
 
+// Runs blur() as one task of the global thread pool. Its error is "Cancelled" when the
+// controller was interrupted, "Blur failed" otherwise.
+QFuture<std::expected<QImage, QString>> blurAsync(const std::shared_ptr<StatusController>& status, QImage image,
+                                                  QImage depth, const Settings& settings);
+
 } // namespace BokehUtils

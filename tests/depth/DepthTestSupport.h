@@ -68,3 +68,44 @@ inline bool samePixels(const QImage& a, const QImage& b) {
 }
 
 } // namespace DepthTestSupport
+
+#include <QSemaphore>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace DepthTestSupport {
+
+// Occupies every thread of the global pool until release(), so that work submitted meanwhile
+// waits in its queue: it lets a test act while a load or an inference is known not to have run.
+class GlobalPoolBlocker {
+public:
+    GlobalPoolBlocker() {
+        QThreadPool* pool = QThreadPool::globalInstance();
+        count = pool->maxThreadCount();
+        for (int i = 0; i < count; ++i)
+            tasks << QtConcurrent::run(pool, [this] {
+                started.release();
+                gate.acquire();
+            });
+        started.acquire(count);
+    }
+    ~GlobalPoolBlocker() { release(); }
+
+    void release() {
+        if (released)
+            return;
+        released = true;
+        gate.release(count);
+        for (QFuture<void>& task : tasks)
+            task.waitForFinished();
+    }
+
+private:
+    int count = 0;
+    bool released = false;
+    QSemaphore started;
+    QSemaphore gate;
+    QList<QFuture<void>> tasks;
+};
+
+} // namespace DepthTestSupport
