@@ -13,7 +13,8 @@ void BandingsToolValidator::validate() {
     errors.clear();
     checkDecimal(m_model->opticalPitch(), 1, 1000, tr("Optical pitch is mandatory."),
                  tr("Optical pitch is not a number."), tr("Optical pitch must be between 1 and 1000."));
-    checkDecimal(m_model->horizontalResolution(), 10, 10353, tr("Horizontal resolution of the device is mandatory."),
+    checkDecimal(m_model->horizontalResolution(), 10, 10353,
+                 tr("Horizontal resolution of the device is mandatory."),
                  tr("Horizontal resolution of the device is not a number."),
                  tr("Horizontal resolution of the device must be between 10 and 10353."));
     // The bands run across the lenses: the width counts for vertical lenses, the height otherwise.

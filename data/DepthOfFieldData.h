@@ -1,7 +1,6 @@
 // Inputs of the lenticular depth-of-field calculator, as typed.
 #pragma once
 
-
 #include <QObject>
 #include <QString>
 

@@ -18,7 +18,8 @@ void DepthToolValidator::validate() {
         return;
     }
     checkDecimal(simulation->interlacingDistance(), 5, 200, tr("Interlacing distance is mandatory."),
-                 tr("Interlacing distance is not a number."), tr("Interlacing distance must be between 5 and 200."));
+                 tr("Interlacing distance is not a number."),
+                 tr("Interlacing distance must be between 5 and 200."));
     checkDecimal(simulation->angleOfView(), 10, 70, tr("Angle of view is mandatory."),
                  tr("Angle of view is not a number."), tr("Angle of view must be between 10 and 70."));
     checkDecimal(print->opticalPitch(), 1, 1000, tr("Optical pitch is mandatory."),

@@ -6,8 +6,7 @@
 #include <QMap>
 #include <QString>
 
-template <typename T>
-class Enum {
+template <typename T> class Enum {
 public:
     // Builds and registers a value; used only for the static constants of T.
     Enum(int id, const QString& name, const QString& label) : m_id(id), m_name(name), m_label(label) {

@@ -16,7 +16,9 @@ public:
 
 // Defined here, in declaration order, so that every program that sees the class also
 // registers all its values and list() keeps this order.
-inline const ImageRenderingType ImageRenderingType::SINGLE_IMAGE{0, "SINGLE_IMAGE", QObject::tr("Single Image")};
-inline const ImageRenderingType ImageRenderingType::COLOR_ANAGLYPH{1, "COLOR_ANAGLYPH", QObject::tr("Color Anaglyph")};
+inline const ImageRenderingType ImageRenderingType::SINGLE_IMAGE{0, "SINGLE_IMAGE",
+                                                                 QObject::tr("Single Image")};
+inline const ImageRenderingType ImageRenderingType::COLOR_ANAGLYPH{1, "COLOR_ANAGLYPH",
+                                                                   QObject::tr("Color Anaglyph")};
 inline const ImageRenderingType ImageRenderingType::GRAYSCALE_ANAGLYPH{2, "GRAYSCALE_ANAGLYPH",
-                                                                      QObject::tr("Grayscale Anaglyph")};
+                                                                       QObject::tr("Grayscale Anaglyph")};

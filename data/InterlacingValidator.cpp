@@ -21,13 +21,14 @@ void InterlacingValidator::validate() {
                  tr("Horizontal resolution is not a number."),
                  tr("Horizontal resolution must be between 10 and 10353."));
     checkDecimal(print->verticalResolution(), 10, 10353, tr("Vertical resolution is mandatory."),
-                 tr("Vertical resolution is not a number."), tr("Vertical resolution must be between 10 and 10353."));
-    const bool widthValid = checkDecimal(print->width(), 0.5, 100, tr("Width is mandatory."),
-                                         tr("Width is not a number."),
-                                         tr("Width must be between %1 and 100.").arg(halfInch()));
-    const bool heightValid = checkDecimal(print->height(), 0.5, 100, tr("Height is mandatory."),
-                                          tr("Height not a number."),
-                                          tr("Height must be between %1 and 100.").arg(halfInch()));
+                 tr("Vertical resolution is not a number."),
+                 tr("Vertical resolution must be between 10 and 10353."));
+    const bool widthValid =
+        checkDecimal(print->width(), 0.5, 100, tr("Width is mandatory."), tr("Width is not a number."),
+                     tr("Width must be between %1 and 100.").arg(halfInch()));
+    const bool heightValid =
+        checkDecimal(print->height(), 0.5, 100, tr("Height is mandatory."), tr("Height not a number."),
+                     tr("Height must be between %1 and 100.").arg(halfInch()));
 
     // The interlacer splits the print into at most 10 x 10 windows, as the headless command does.
     if (print->rows() < MIN_GRID || print->rows() > MAX_GRID)
@@ -70,9 +71,11 @@ void InterlacingValidator::checkMargins(const PrintData& print, bool widthValid,
     };
     const Margin margins[] = {
         {print.marginWidth(), widthValid, print.width(), tr("Margin left/right is not a number."),
-         tr("Margin left/right must be 0 or more."), tr("Margin left/right must be less than half the width.")},
+         tr("Margin left/right must be 0 or more."),
+         tr("Margin left/right must be less than half the width.")},
         {print.marginHeight(), heightValid, print.height(), tr("Margin top/bottom is not a number."),
-         tr("Margin top/bottom must be 0 or more."), tr("Margin top/bottom must be less than half the height.")},
+         tr("Margin top/bottom must be 0 or more."),
+         tr("Margin top/bottom must be less than half the height.")},
     };
     for (const Margin& margin : margins) {
         // An empty margin means none.
@@ -96,7 +99,9 @@ void InterlacingValidator::checkImageSize(const PrintData& print) {
     const double pixelWidth = std::round(layout.getTotalWidth() * horizontalResolution);
     const double pixelHeight = std::round(layout.getTotalHeight() * verticalResolution);
     if (pixelWidth < 0 || pixelWidth > MAX_IMAGE_PIXELS)
-        errors.append(tr("Total image width including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
+        errors.append(
+            tr("Total image width including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
     if (pixelHeight < 0 || pixelHeight > MAX_IMAGE_PIXELS)
-        errors.append(tr("Total image height including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
+        errors.append(
+            tr("Total image height including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
 }

@@ -22,7 +22,8 @@ void MechanicalPitchTestData::setHeight(const QString& value) {
 }
 
 void MechanicalPitchTestData::setHorizontalResolution(const QString& value) {
-    RecordSetter::set(this, m_horizontalResolution, value, &MechanicalPitchTestData::horizontalResolutionChanged);
+    RecordSetter::set(this, m_horizontalResolution, value,
+                      &MechanicalPitchTestData::horizontalResolutionChanged);
 }
 
 void MechanicalPitchTestData::setVerticalResolution(const QString& value) {

@@ -1,7 +1,6 @@
 // Settings of the mechanical pitch-test chart; numbers are kept as typed.
 #pragma once
 
-
 #include <QObject>
 #include <QString>
 

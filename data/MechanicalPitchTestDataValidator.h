@@ -12,7 +12,8 @@ class MechanicalPitchTestDataValidator : public QObject, public Validator {
     Q_OBJECT
 
 public:
-    explicit MechanicalPitchTestDataValidator(std::shared_ptr<MechanicalPitchTestData> model, QObject* parent = nullptr);
+    explicit MechanicalPitchTestDataValidator(std::shared_ptr<MechanicalPitchTestData> model,
+                                              QObject* parent = nullptr);
 
     void validate() override;
 

@@ -5,8 +5,7 @@
 
 // Implementing classes derive from their Qt base first and are destroyed through it, so no
 // virtual destructor is declared here.
-template <typename T>
-class Observer {
+template <typename T> class Observer {
 public:
     virtual void setModel(const std::shared_ptr<T>& model) = 0;
 

@@ -26,7 +26,8 @@ void OpticalPitchTestData::setHeight(const QString& value) {
 }
 
 void OpticalPitchTestData::setHorizontalResolution(const QString& value) {
-    RecordSetter::set(this, m_horizontalResolution, value, &OpticalPitchTestData::horizontalResolutionChanged);
+    RecordSetter::set(this, m_horizontalResolution, value,
+                      &OpticalPitchTestData::horizontalResolutionChanged);
 }
 
 void OpticalPitchTestData::setVerticalResolution(const QString& value) {

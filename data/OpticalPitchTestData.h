@@ -2,7 +2,6 @@
 // white exactly when type is "BLACK_AND_WHITE".
 #pragma once
 
-
 #include <QObject>
 #include <QString>
 

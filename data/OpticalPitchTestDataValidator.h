@@ -12,7 +12,8 @@ class OpticalPitchTestDataValidator : public QObject, public Validator {
     Q_OBJECT
 
 public:
-    explicit OpticalPitchTestDataValidator(std::shared_ptr<OpticalPitchTestData> model, QObject* parent = nullptr);
+    explicit OpticalPitchTestDataValidator(std::shared_ptr<OpticalPitchTestData> model,
+                                           QObject* parent = nullptr);
 
     void validate() override;
 

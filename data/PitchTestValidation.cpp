@@ -5,8 +5,8 @@
 
 namespace PitchTestValidation {
 
-QList<QString> imageLimitErrors(const QString& width, const QString& height, const QString& horizontalResolution,
-                                const QString& verticalResolution) {
+QList<QString> imageLimitErrors(const QString& width, const QString& height,
+                                const QString& horizontalResolution, const QString& verticalResolution) {
     QList<QString> errors;
     const double pixelWidth = std::round(horizontalResolution.toDouble() * width.toDouble());
     const double pixelHeight = std::round(verticalResolution.toDouble() * height.toDouble());

@@ -11,7 +11,7 @@ constexpr int MAX_IMAGE_PIXELS = 144000;
 
 // The chart's size in pixels (inches times pixels per inch, rounded half away from zero)
 // against the limit: the width message, then the height message, each when exceeded.
-QList<QString> imageLimitErrors(const QString& width, const QString& height, const QString& horizontalResolution,
-                                const QString& verticalResolution);
+QList<QString> imageLimitErrors(const QString& width, const QString& height,
+                                const QString& horizontalResolution, const QString& verticalResolution);
 
 } // namespace PitchTestValidation

@@ -2,7 +2,8 @@
 #include "data/ProjectData.h"
 
 ProjectData::ProjectData() : QObject(nullptr) {
-    connect(this, &ProjectData::saveRequest, this, [this] { m_saved = false; }, Qt::DirectConnection);
+    connect(
+        this, &ProjectData::saveRequest, this, [this] { m_saved = false; }, Qt::DirectConnection);
     setPrint(std::make_shared<PrintData>());
     setOpticalPitchTest(std::make_shared<OpticalPitchTestData>());
     setMechanicalPitchTest(std::make_shared<MechanicalPitchTestData>());
@@ -30,14 +31,16 @@ void ProjectData::setPrint(const std::shared_ptr<PrintData>& print) {
         return;
     attach(m_print, print);
     if (m_print)
-        connect(m_print.get(), &PrintData::lensOrientationChanged, this, &ProjectData::onLensOrientationChanged);
+        connect(m_print.get(), &PrintData::lensOrientationChanged, this,
+                &ProjectData::onLensOrientationChanged);
 }
 
 void ProjectData::setOpticalPitchTest(const std::shared_ptr<OpticalPitchTestData>& opticalPitchTest) {
     attach(m_opticalPitchTest, opticalPitchTest);
 }
 
-void ProjectData::setMechanicalPitchTest(const std::shared_ptr<MechanicalPitchTestData>& mechanicalPitchTest) {
+void ProjectData::setMechanicalPitchTest(
+    const std::shared_ptr<MechanicalPitchTestData>& mechanicalPitchTest) {
     attach(m_mechanicalPitchTest, mechanicalPitchTest);
 }
 

@@ -45,10 +45,12 @@ void SimulationData::setSimulationVideo(const std::shared_ptr<SimulationVideoDat
         return;
     // The replaced child may live on in a panel; its edits must no longer mark the project.
     if (m_simulationVideo)
-        disconnect(m_simulationVideo.get(), &SimulationVideoData::saveRequest, this, &SimulationData::saveRequest);
+        disconnect(m_simulationVideo.get(), &SimulationVideoData::saveRequest, this,
+                   &SimulationData::saveRequest);
     m_simulationVideo = simulationVideo;
     if (m_simulationVideo)
-        connect(m_simulationVideo.get(), &SimulationVideoData::saveRequest, this, &SimulationData::saveRequest);
+        connect(m_simulationVideo.get(), &SimulationVideoData::saveRequest, this,
+                &SimulationData::saveRequest);
 }
 
 void SimulationData::setScreenshot(const std::shared_ptr<ScreenshotData>& screenshot) {

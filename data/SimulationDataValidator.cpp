@@ -16,7 +16,8 @@ void SimulationDataValidator::validate() {
     const auto simulation = m_model->simulation();
     const auto print = m_model->print();
     checkDecimal(simulation->interlacingDistance(), 5, 200, tr("Interlacing distance is mandatory."),
-                 tr("Interlacing distance is not a number."), tr("Interlacing distance must be between 5 and 200."));
+                 tr("Interlacing distance is not a number."),
+                 tr("Interlacing distance must be between 5 and 200."));
     checkDecimal(simulation->angleOfView(), 10, 70, tr("Angle of view is mandatory."),
                  tr("Angle of view is not a number."), tr("Angle of view must be between 10 and 70."));
     checkDecimal(simulation->refractiveIndex(), 1, 2, tr("Refractive index is mandatory."),
@@ -27,7 +28,8 @@ void SimulationDataValidator::validate() {
                  tr("Horizontal resolution is not a number."),
                  tr("Horizontal resolution must be between 10 and 10353."));
     checkDecimal(print->verticalResolution(), 10, 10353, tr("Vertical resolution is mandatory."),
-                 tr("Vertical resolution is not a number."), tr("Vertical resolution must be between 10 and 10353."));
+                 tr("Vertical resolution is not a number."),
+                 tr("Vertical resolution must be between 10 and 10353."));
     checkDecimal(print->width(), 0.5, 100, tr("Width is mandatory."), tr("Width is not a number."),
                  tr("Width must be between %1 and 100.").arg(halfInch()));
     checkDecimal(print->height(), 0.5, 100, tr("Height is mandatory."), tr("Height is not a number."),

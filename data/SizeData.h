@@ -11,7 +11,9 @@ public:
     QString width() const { return m_width; }
     QString height() const { return m_height; }
 
-    bool operator==(const SizeData& other) const { return m_width == other.m_width && m_height == other.m_height; }
+    bool operator==(const SizeData& other) const {
+        return m_width == other.m_width && m_height == other.m_height;
+    }
     bool operator!=(const SizeData& other) const { return !(*this == other); }
 
 private:

@@ -1,7 +1,6 @@
 // Inputs of the stereo-base calculator, as typed.
 #pragma once
 
-
 #include <QObject>
 #include <QString>
 

@@ -7,7 +7,8 @@
 
 class VideoResolution : public Enum<VideoResolution> {
 public:
-    VideoResolution(int id, const QString& name, const QString& label, std::uint16_t width, std::uint16_t height)
+    VideoResolution(int id, const QString& name, const QString& label, std::uint16_t width,
+                    std::uint16_t height)
         : Enum(id, name, label), m_width(width), m_height(height) {}
 
     std::uint16_t getWidth() const { return m_width; }

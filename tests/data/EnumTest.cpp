@@ -14,8 +14,7 @@
 
 namespace {
 
-template <typename T>
-QStringList names() {
+template <typename T> QStringList names() {
     QStringList result;
     for (const T* value : T::list())
         result << value->name();
@@ -25,7 +24,8 @@ QStringList names() {
 } // namespace
 
 TEST(EnumTest, ListsHoldValuesInDeclarationOrder) {
-    EXPECT_EQ(names<ImageRenderingType>(), QStringList({"SINGLE_IMAGE", "COLOR_ANAGLYPH", "GRAYSCALE_ANAGLYPH"}));
+    EXPECT_EQ(names<ImageRenderingType>(),
+              QStringList({"SINGLE_IMAGE", "COLOR_ANAGLYPH", "GRAYSCALE_ANAGLYPH"}));
     EXPECT_EQ(names<LengthUnitData>(), QStringList({"cm", "inch"}));
     EXPECT_EQ(names<LensOrientationData>(), QStringList({"HORIZONTAL", "VERTICAL"}));
     EXPECT_EQ(names<MarginsPositionData>(), QStringList({"INSIDE", "OUTSIDE"}));

@@ -37,22 +37,28 @@ QStringList paths(const FilesData& files) {
 class ListRecorder : public QObject {
 public:
     explicit ListRecorder(FilesData& files) {
-        connect(&files, &FilesData::beginInsert, this, [this](qsizetype a, qsizetype b) { log("beginInsert", a, b); });
+        connect(&files, &FilesData::beginInsert, this,
+                [this](qsizetype a, qsizetype b) { log("beginInsert", a, b); });
         connect(&files, &FilesData::endInsert, this, [this] { events << "endInsert"; });
-        connect(&files, &FilesData::beginRemove, this, [this](qsizetype a, qsizetype b) { log("beginRemove", a, b); });
+        connect(&files, &FilesData::beginRemove, this,
+                [this](qsizetype a, qsizetype b) { log("beginRemove", a, b); });
         connect(&files, &FilesData::endRemove, this, [this] { events << "endRemove"; });
-        connect(&files, &FilesData::beginMove, this, [this](qsizetype a, qsizetype b) { log("beginMove", a, b); });
+        connect(&files, &FilesData::beginMove, this,
+                [this](qsizetype a, qsizetype b) { log("beginMove", a, b); });
         connect(&files, &FilesData::endMove, this, [this] { events << "endMove"; });
         connect(&files, &FilesData::layoutChanged, this, [this] { events << "layoutChanged"; });
         connect(&files, &FilesData::saveRequest, this, [this] { events << "saveRequest"; });
-        connect(&files, &FilesData::dataChanged, this, [this](qsizetype index, const QList<FileData::Role>& roles) {
-            QStringList parts;
-            for (FileData::Role role : roles)
-                parts << QString::number(role);
-            events << QString("dataChanged(%1,[%2])").arg(index).arg(parts.join(","));
-        });
+        connect(&files, &FilesData::dataChanged, this,
+                [this](qsizetype index, const QList<FileData::Role>& roles) {
+                    QStringList parts;
+                    for (FileData::Role role : roles)
+                        parts << QString::number(role);
+                    events << QString("dataChanged(%1,[%2])").arg(index).arg(parts.join(","));
+                });
     }
-    void log(const char* name, qsizetype a, qsizetype b) { events << QString("%1(%2,%3)").arg(name).arg(a).arg(b); }
+    void log(const char* name, qsizetype a, qsizetype b) {
+        events << QString("%1(%2,%3)").arg(name).arg(a).arg(b);
+    }
     QStringList events;
 };
 
@@ -104,8 +110,8 @@ TEST(FilesDataTest, MoveAfterAndReverse) {
         ListRecorder recorder(files);
         files.moveAfter(c.from, c.to);
         EXPECT_EQ(paths(files), c.expected);
-        EXPECT_EQ(recorder.events, QStringList({QString("beginMove(%1,%2)").arg(c.from).arg(c.to), "endMove",
-                                                "saveRequest"}));
+        EXPECT_EQ(recorder.events,
+                  QStringList({QString("beginMove(%1,%2)").arg(c.from).arg(c.to), "endMove", "saveRequest"}));
     }
 
     FilesData files;
@@ -150,10 +156,11 @@ TEST(FilesDataTest, SavedFieldChangeReachesProjectThenAnnouncesRole) {
 
     QStringList order;
     QObject::connect(files.get(), &FilesData::saveRequest, files.get(), [&] { order << "saveRequest"; });
-    QObject::connect(files.get(), &FilesData::dataChanged, files.get(), [&](qsizetype index, const QList<FileData::Role>& roles) {
-        order << QString("dataChanged %1").arg(index);
-        EXPECT_EQ(roles, QList<FileData::Role>({FileData::EnabledRole}));
-    });
+    QObject::connect(files.get(), &FilesData::dataChanged, files.get(),
+                     [&](qsizetype index, const QList<FileData::Role>& roles) {
+                         order << QString("dataChanged %1").arg(index);
+                         EXPECT_EQ(roles, QList<FileData::Role>({FileData::EnabledRole}));
+                     });
     files->item(1)->setEnabled(false);
     EXPECT_EQ(order, QStringList({"saveRequest", "dataChanged 1"}));
     EXPECT_FALSE(project.saved());
@@ -210,8 +217,8 @@ TEST(FilesDataTest, FileOutsideAListKeepsRolesPending) {
     ListRecorder recorder(files);
     files.append(shared);
     shared->setBokehThumbnail("t");
-    EXPECT_EQ(recorder.events, QStringList({"beginInsert(1,1)", "endInsert", "saveRequest",
-                                            "dataChanged(1,[265,264])"}));
+    EXPECT_EQ(recorder.events,
+              QStringList({"beginInsert(1,1)", "endInsert", "saveRequest", "dataChanged(1,[265,264])"}));
 }
 
 TEST(FilesDataTest, RemovedFilesNoLongerNotifyOrMarkTheProject) {

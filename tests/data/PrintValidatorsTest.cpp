@@ -51,7 +51,6 @@ struct Case {
     QStringList expected;
 };
 
-
 } // namespace
 
 class InterlacingValidatorTest : public ::testing::TestWithParam<Case> {};
@@ -79,8 +78,8 @@ const Case interlacingCases[] = {
          print->setWidth("");
          print->setHeight("");
      },
-     {"Optical pitch is mandatory.", "Horizontal resolution is mandatory.", "Vertical resolution is mandatory.",
-      "Width is mandatory.", "Height is mandatory."}},
+     {"Optical pitch is mandatory.", "Horizontal resolution is mandatory.",
+      "Vertical resolution is mandatory.", "Width is mandatory.", "Height is mandatory."}},
     {"not numbers",
      [](ProjectData& p) {
          const auto print = p.print();
@@ -222,9 +221,7 @@ const Case interlacingCases[] = {
      [](ProjectData& p) { p.print()->image()->setSideImagesToBlend(101); },
      {"Side images to blend must be between 0 and 100"}},
     {"side images bounds", [](ProjectData& p) { p.print()->image()->setSideImagesToBlend(100); }, {}},
-    {"no images",
-     [](ProjectData& p) { p.print()->image()->files()->clear(); },
-     {"No images loaded."}},
+    {"no images", [](ProjectData& p) { p.print()->image()->files()->clear(); }, {"No images loaded."}},
     {"only disabled images",
      [](ProjectData& p) {
          for (const auto& file : *p.print()->image()->files())
@@ -285,7 +282,8 @@ TEST(PrintValidatorsTest, FreshValidatorsAreValid) {
     DepthToolValidator depth;
     FocusToolValidator focus;
     InterlacingValidator interlacing(nullptr);
-    for (Validator* validator : std::initializer_list<Validator*>{&bandings, &filter, &depth, &focus, &interlacing}) {
+    for (Validator* validator :
+         std::initializer_list<Validator*>{&bandings, &filter, &depth, &focus, &interlacing}) {
         EXPECT_TRUE(validator->isValid());
         EXPECT_TRUE(validator->getErrors().errors.isEmpty());
         EXPECT_TRUE(validator->getErrors().title.isEmpty());
@@ -322,9 +320,10 @@ TEST(PrintValidatorsTest, BandingsChecksTheSizeAcrossTheLenses) {
     print->setVerticalResolution("");
     print->setWidth("");
     print->setHeight("200");
-    EXPECT_EQ(run(validator), QStringList({"Optical pitch is mandatory.",
-                                           "Horizontal resolution of the device must be between 10 and 10353.",
-                                           "Width is mandatory."}));
+    EXPECT_EQ(run(validator),
+              QStringList({"Optical pitch is mandatory.",
+                           "Horizontal resolution of the device must be between 10 and 10353.",
+                           "Width is mandatory."}));
     print->setLensOrientation(LensOrientationData::HORIZONTAL);
     print->setHorizontalResolution("x");
     EXPECT_EQ(run(validator), QStringList({"Optical pitch is mandatory.",
@@ -332,8 +331,8 @@ TEST(PrintValidatorsTest, BandingsChecksTheSizeAcrossTheLenses) {
                                            "Height must be between 0.5 and 100."}));
     print->setHorizontalResolution("");
     print->setHeight("8");
-    EXPECT_EQ(run(validator),
-              QStringList({"Optical pitch is mandatory.", "Horizontal resolution of the device is mandatory."}));
+    EXPECT_EQ(run(validator), QStringList({"Optical pitch is mandatory.",
+                                           "Horizontal resolution of the device is mandatory."}));
 }
 
 TEST(PrintValidatorsTest, PreviewFilterNeedsImagesFirst) {
@@ -365,9 +364,9 @@ TEST(PrintValidatorsTest, DepthToolMessages) {
     project->print()->image()->files()->item(1)->setEnabled(false);
     EXPECT_EQ(run(validator),
               QStringList({"Interlacing distance is mandatory.", "Angle of view must be between 10 and 70.",
-                           "Optical pitch is not a number.", "Horizontal resolution must be between 10 and 10353.",
-                           "Width is mandatory.", "Height must be between 0.5 and 100.",
-                           "Minimum 2 images required."}));
+                           "Optical pitch is not a number.",
+                           "Horizontal resolution must be between 10 and 10353.", "Width is mandatory.",
+                           "Height must be between 0.5 and 100.", "Minimum 2 images required."}));
 
     project->print()->setLensOrientation(LensOrientationData::HORIZONTAL);
     EXPECT_EQ(run(validator), QStringList({"Working with vertical lens orientation only."}));

@@ -61,17 +61,19 @@ TEST(RecordsTest, DefaultsOfANewProject) {
 namespace {
 
 struct TextField {
-    const char* record;     // class of the record that changes
-    const char* signal;     // its change signal
+    const char* record; // class of the record that changes
+    const char* signal; // its change signal
     std::function<QObject*(ProjectData&)> object;
     std::function<void(ProjectData&, const QString&)> set;
     std::function<QString(ProjectData&)> get;
 };
 
-#define TEXT_FIELD(Class, section, field, setter, signal)                                                  \
-    TextField{#Class, #signal, [](ProjectData& p) -> QObject* { return section.get(); },                 \
+#define TEXT_FIELD(Class, section, field, setter, signal)                                                    \
+    TextField {                                                                                              \
+#Class, #signal, [](ProjectData& p) -> QObject* { return section.get(); },                 \
               [](ProjectData& p, const QString& v) { section->setter(v); },                               \
-              [](ProjectData& p) { return section->field(); }}
+              [](ProjectData& p) { return section->field(); }                 \
+    }
 
 std::vector<TextField> textFields() {
     return {
@@ -79,13 +81,16 @@ std::vector<TextField> textFields() {
         TEXT_FIELD(PrintData, p.print(), mechanicalPitch, setMechanicalPitch, mechanicalPitchChanged),
         TEXT_FIELD(PrintData, p.print(), width, setWidth, widthChanged),
         TEXT_FIELD(PrintData, p.print(), height, setHeight, heightChanged),
-        TEXT_FIELD(PrintData, p.print(), horizontalResolution, setHorizontalResolution, horizontalResolutionChanged),
-        TEXT_FIELD(PrintData, p.print(), verticalResolution, setVerticalResolution, verticalResolutionChanged),
+        TEXT_FIELD(PrintData, p.print(), horizontalResolution, setHorizontalResolution,
+                   horizontalResolutionChanged),
+        TEXT_FIELD(PrintData, p.print(), verticalResolution, setVerticalResolution,
+                   verticalResolutionChanged),
         TEXT_FIELD(PrintData, p.print(), marginWidth, setMarginWidth, marginWidthChanged),
         TEXT_FIELD(PrintData, p.print(), marginHeight, setMarginHeight, marginHeightChanged),
         TEXT_FIELD(ImageData, p.print()->image(), transitionCurveWeight, setTransitionCurveWeight,
                    transitionCurveWeightChanged),
-        TEXT_FIELD(SimulationData, p.simulation(), refractiveIndex, setRefractiveIndex, refractiveIndexChanged),
+        TEXT_FIELD(SimulationData, p.simulation(), refractiveIndex, setRefractiveIndex,
+                   refractiveIndexChanged),
         TEXT_FIELD(SimulationData, p.simulation(), inputImageFileName, setInputImageFileName,
                    inputImageFileNameChanged),
         TEXT_FIELD(SimulationData, p.simulation(), angleOfView, setAngleOfView, angleOfViewChanged),
@@ -93,7 +98,8 @@ std::vector<TextField> textFields() {
                    interlacingDistanceChanged),
         TEXT_FIELD(SimulationData, p.simulation(), borderSize, setBorderSize, borderSizeChanged),
         TEXT_FIELD(SimulationData, p.simulation(), borderColor, setBorderColor, borderColorChanged),
-        TEXT_FIELD(SimulationData, p.simulation(), backgroundColor, setBackgroundColor, backgroundColorChanged),
+        TEXT_FIELD(SimulationData, p.simulation(), backgroundColor, setBackgroundColor,
+                   backgroundColorChanged),
         TEXT_FIELD(SimulationVideoData, p.simulation()->simulationVideo(), frames, setFrames, framesChanged),
         TEXT_FIELD(OpticalPitchTestData, p.opticalPitchTest(), type, setType, typeChanged),
         TEXT_FIELD(OpticalPitchTestData, p.opticalPitchTest(), startPitch, setStartPitch, startPitchChanged),
@@ -104,14 +110,15 @@ std::vector<TextField> textFields() {
                    horizontalResolutionChanged),
         TEXT_FIELD(OpticalPitchTestData, p.opticalPitchTest(), verticalResolution, setVerticalResolution,
                    verticalResolutionChanged),
-        TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), startPitch, setStartPitch, startPitchChanged),
+        TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), startPitch, setStartPitch,
+                   startPitchChanged),
         TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), endPitch, setEndPitch, endPitchChanged),
         TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), width, setWidth, widthChanged),
         TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), height, setHeight, heightChanged),
         TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), horizontalResolution,
                    setHorizontalResolution, horizontalResolutionChanged),
-        TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), verticalResolution, setVerticalResolution,
-                   verticalResolutionChanged),
+        TEXT_FIELD(MechanicalPitchTestData, p.mechanicalPitchTest(), verticalResolution,
+                   setVerticalResolution, verticalResolutionChanged),
         TEXT_FIELD(StereoBaseData, p.stereoBase(), angleOfView, setAngleOfView, angleOfViewChanged),
         TEXT_FIELD(StereoBaseData, p.stereoBase(), targetDistance, setTargetDistance, targetDistanceChanged),
         TEXT_FIELD(DepthOfFieldData, p.depthOfField(), opticalPitch, setOpticalPitch, opticalPitchChanged),
@@ -154,8 +161,8 @@ std::unique_ptr<ProjectData> watchedProject(SignalRecorder& recorder) {
     auto bokeh = std::make_shared<BokehData>();
     for (QObject* record : std::initializer_list<QObject*>{
              files.get(), image.get(), print.get(), screenshot.get(), video.get(), simulation.get(),
-             opticalPitchTest.get(), mechanicalPitchTest.get(), stereoBase.get(), depthOfField.get(), quilt.get(),
-             bokeh.get(), project.get()})
+             opticalPitchTest.get(), mechanicalPitchTest.get(), stereoBase.get(), depthOfField.get(),
+             quilt.get(), bokeh.get(), project.get()})
         recorder.watch(record);
     image->setFiles(files);
     print->setImage(image);
@@ -204,7 +211,8 @@ TEST(RecordsTest, TextComparisonIsCaseSensitiveAndEmptyEqualsNull) {
     SignalRecorder recorder;
     recorder.watch(&test);
     test.setType("Color");
-    EXPECT_EQ(recorder.events, QStringList({"OpticalPitchTestData::typeChanged", "OpticalPitchTestData::saveRequest"}));
+    EXPECT_EQ(recorder.events,
+              QStringList({"OpticalPitchTestData::typeChanged", "OpticalPitchTestData::saveRequest"}));
 
     SimulationData simulation;
     SignalRecorder simulationRecorder;
@@ -223,48 +231,64 @@ TEST(RecordsTest, FlagIntegerAndEnumerationFields) {
         QStringList expected;
     };
     const std::vector<Case> cases = {
-        {"registration", [](ProjectData& p) { p.simulation()->setRegistrationVisible(true); },
+        {"registration",
+         [](ProjectData& p) { p.simulation()->setRegistrationVisible(true); },
          [](ProjectData& p) { p.simulation()->setRegistrationVisible(false); },
          {"SimulationData::registrationVisibilityChanged", "SimulationData::saveRequest"}},
-        {"rows", [](ProjectData& p) { p.print()->setRows(1); }, [](ProjectData& p) { p.print()->setRows(3); },
+        {"rows",
+         [](ProjectData& p) { p.print()->setRows(1); },
+         [](ProjectData& p) { p.print()->setRows(3); },
          {"PrintData::rowsChanged", "PrintData::saveRequest"}},
-        {"cols", [](ProjectData& p) { p.print()->setCols(1); }, [](ProjectData& p) { p.print()->setCols(2); },
+        {"cols",
+         [](ProjectData& p) { p.print()->setCols(1); },
+         [](ProjectData& p) { p.print()->setCols(2); },
          {"PrintData::colsChanged", "PrintData::saveRequest"}},
         {"margins position",
          [](ProjectData& p) { p.print()->setMarginsPosition(MarginsPositionData(0, "X", "Other label")); },
          [](ProjectData& p) { p.print()->setMarginsPosition(MarginsPositionData::OUTSIDE); },
          {"PrintData::marginsPositionChanged", "PrintData::saveRequest"}},
-        {"auto blend", [](ProjectData& p) { p.print()->image()->setAutoBlend(true); },
+        {"auto blend",
+         [](ProjectData& p) { p.print()->image()->setAutoBlend(true); },
          [](ProjectData& p) { p.print()->image()->setAutoBlend(false); },
          {"ImageData::autoBlendChanged", "ImageData::saveRequest", "PrintData::saveRequest"}},
-        {"side images", [](ProjectData& p) { p.print()->image()->setSideImagesToBlend(0); },
+        {"side images",
+         [](ProjectData& p) { p.print()->image()->setSideImagesToBlend(0); },
          [](ProjectData& p) { p.print()->image()->setSideImagesToBlend(4); },
          {"ImageData::sideImagesToBlendChanged", "ImageData::saveRequest", "PrintData::saveRequest"}},
-        {"transition", [](ProjectData& p) { p.print()->image()->setTransitionCurveType(TransitionType::SMOOTH); },
+        {"transition",
+         [](ProjectData& p) { p.print()->image()->setTransitionCurveType(TransitionType::SMOOTH); },
          [](ProjectData& p) { p.print()->image()->setTransitionCurveType(TransitionType::PIECEWISE); },
          {"ImageData::transitionCurveTypeChanged", "ImageData::saveRequest", "PrintData::saveRequest"}},
-        {"quilt", [](ProjectData& p) { p.quilt()->setLayout(QuiltLayout::BOTTOM_UP); },
+        {"quilt",
+         [](ProjectData& p) { p.quilt()->setLayout(QuiltLayout::BOTTOM_UP); },
          [](ProjectData& p) { p.quilt()->setLayout(QuiltLayout::TOP_DOWN); },
          {"QuiltData::layoutChanged", "QuiltData::saveRequest"}},
-        {"format", [](ProjectData& p) { p.simulation()->simulationVideo()->setFormat(VideoFormat::WEBM); },
+        {"format",
+         [](ProjectData& p) { p.simulation()->simulationVideo()->setFormat(VideoFormat::WEBM); },
          [](ProjectData& p) { p.simulation()->simulationVideo()->setFormat(VideoFormat::MP4); },
-         {"SimulationVideoData::formatChanged", "SimulationVideoData::saveRequest", "SimulationData::saveRequest"}},
-        {"back and forth", [](ProjectData& p) { p.simulation()->simulationVideo()->setBackAndForthEnabled(true); },
+         {"SimulationVideoData::formatChanged", "SimulationVideoData::saveRequest",
+          "SimulationData::saveRequest"}},
+        {"back and forth",
+         [](ProjectData& p) { p.simulation()->simulationVideo()->setBackAndForthEnabled(true); },
          [](ProjectData& p) { p.simulation()->simulationVideo()->setBackAndForthEnabled(false); },
          {"SimulationVideoData::backAndForthEnabledChanged", "SimulationVideoData::saveRequest",
           "SimulationData::saveRequest"}},
-        {"no flipping", [](ProjectData& p) { p.simulation()->simulationVideo()->setNoFlippingEnabled(false); },
+        {"no flipping",
+         [](ProjectData& p) { p.simulation()->simulationVideo()->setNoFlippingEnabled(false); },
          [](ProjectData& p) { p.simulation()->simulationVideo()->setNoFlippingEnabled(true); },
          {"SimulationVideoData::noFlippingEnabledChanged", "SimulationVideoData::saveRequest",
           "SimulationData::saveRequest"}},
-        {"auto frames", [](ProjectData& p) { p.simulation()->simulationVideo()->setAutoFramesEnabled(true); },
+        {"auto frames",
+         [](ProjectData& p) { p.simulation()->simulationVideo()->setAutoFramesEnabled(true); },
          [](ProjectData& p) { p.simulation()->simulationVideo()->setAutoFramesEnabled(false); },
          {"SimulationVideoData::autoFramesEnabledChanged", "SimulationVideoData::saveRequest",
           "SimulationData::saveRequest"}},
-        {"screenshot size", [](ProjectData& p) { p.simulation()->screenshot()->setSize(SizeData("", "")); },
+        {"screenshot size",
+         [](ProjectData& p) { p.simulation()->screenshot()->setSize(SizeData("", "")); },
          [](ProjectData& p) { p.simulation()->screenshot()->setSize(SizeData("", "600")); },
          {"ScreenshotData::sizeChanged", "ScreenshotData::saveRequest", "SimulationData::saveRequest"}},
-        {"focus point", [](ProjectData& p) { p.bokeh()->setFocusPoint(Position2DData("0.5", "0.5")); },
+        {"focus point",
+         [](ProjectData& p) { p.bokeh()->setFocusPoint(Position2DData("0.5", "0.5")); },
          [](ProjectData& p) { p.bokeh()->setFocusPoint(Position2DData("0.0", "0.0")); },
          {"BokehData::focusPointChanged", "BokehData::saveRequest"}},
     };
@@ -378,13 +402,14 @@ void checkLensOrientationRule(ProjectData& project) {
     screenshot->setRenderingType(ImageRenderingType::GRAYSCALE_ANAGLYPH);
 
     SignalRecorder recorder;
-    for (QObject* record : std::initializer_list<QObject*>{project.print().get(), video.get(), screenshot.get()})
+    for (QObject* record :
+         std::initializer_list<QObject*>{project.print().get(), video.get(), screenshot.get()})
         recorder.watch(record);
     project.print()->setLensOrientation(LensOrientationData::HORIZONTAL);
     EXPECT_TRUE(video->renderingType() == ImageRenderingType::SINGLE_IMAGE);
     EXPECT_TRUE(screenshot->renderingType() == ImageRenderingType::SINGLE_IMAGE);
-    EXPECT_EQ(renderingTypeChanges(recorder.events),
-              QStringList({"SimulationVideoData::renderingTypeChanged", "ScreenshotData::renderingTypeChanged"}));
+    EXPECT_EQ(renderingTypeChanges(recorder.events), QStringList({"SimulationVideoData::renderingTypeChanged",
+                                                                  "ScreenshotData::renderingTypeChanged"}));
     // The rendering types are reset before the print's own saveRequest.
     EXPECT_EQ(recorder.events.last(), "PrintData::saveRequest");
 

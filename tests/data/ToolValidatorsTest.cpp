@@ -25,8 +25,7 @@ struct PitchCase {
     QStringList expected;
 };
 
-template <typename Record>
-void fill(Record& record, const PitchCase& c) {
+template <typename Record> void fill(Record& record, const PitchCase& c) {
     record.setStartPitch(c.startPitch);
     record.setEndPitch(c.endPitch);
     record.setHorizontalResolution(c.horizontalResolution);
@@ -60,8 +59,9 @@ const PitchCase pitchCases[] = {
      "0.9",
      "101",
      {"Start pitch must be between 1 and 1000.", "End pitch must be between 1 and 1000.",
-      "Horizontal resolution must be between 10 and 10353.", "Vertical resolution must be between 10 and 10353.",
-      "Width must be between 1 and 100.", "Height must be between 1 and 100."}},
+      "Horizontal resolution must be between 10 and 10353.",
+      "Vertical resolution must be between 10 and 10353.", "Width must be between 1 and 100.",
+      "Height must be between 1 and 100."}},
     {"1000", "1", "10", "10353", "1", "1", {}},
     {"40", "80", "1440", "720", "100", "2", {}},
     {"40", "80", "1440.01", "720", "100", "2", {"Image width cannot exceed 144000 pixels."}},
@@ -109,7 +109,9 @@ TEST(ToolValidatorsTest, ScreenshotSizeIsAWholeNumberOfPixels) {
     };
     const std::vector<Case> cases = {
         {"4000", "1", {}},
-        {"4001", "0", {"Width must be between 1 and 4000 pixels.", "Height must be between 1 and 4000 pixels."}},
+        {"4001",
+         "0",
+         {"Width must be between 1 and 4000 pixels.", "Height must be between 1 and 4000 pixels."}},
         {"12.5", "abc", {"Width is not a number.", "Height is not a number."}},
         {"1e3", "12.0", {"Width is not a number.", "Height is not a number."}},
         {"", "", {"Width is mandatory.", "Height is mandatory."}},
@@ -196,7 +198,8 @@ TEST_F(SimulationDataValidatorTest, FieldsInOrderThenTheImage) {
     EXPECT_EQ(validate(),
               QStringList({"Interlacing distance is mandatory.", "Angle of view must be between 10 and 70.",
                            "Refractive index must be between 1 and 2.", "Optical pitch is not a number.",
-                           "Horizontal resolution is mandatory.", "Vertical resolution must be between 10 and 10353.",
+                           "Horizontal resolution is mandatory.",
+                           "Vertical resolution must be between 10 and 10353.",
                            "Width must be between 0.5 and 100.", "Height is not a number.",
                            "No interlaced image loaded."}));
 
