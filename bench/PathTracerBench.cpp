@@ -10,11 +10,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <numbers>
 #include <thread>
 
@@ -46,8 +48,15 @@ QImage interlacedImage() {
     return image;
 }
 
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 struct Result {
     double seconds = 0;
+    double cpu = 0;  // processor time of the whole process during the render
     std::uint64_t rays = 0;
     std::vector<float> rgb;
     int width = 0, height = 0;
@@ -70,10 +79,12 @@ Result renderPrint(const Print& print, float angle, int width, int height, int s
     session.wait();
     const std::uint64_t raysBefore = session.progress.get_rays();
     const auto begin = Clock::now();
+    const double cpuBegin = cpuSeconds();
     session.reset(params, BufferParams{width, height, width, height});
     session.wait();
     Result r;
     r.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    r.cpu = cpuSeconds() - cpuBegin;
     r.rays = session.progress.get_rays() - raysBefore;
     std::lock_guard lock(shared->mutex);
     r.width = shared->size.x;
@@ -110,8 +121,10 @@ void savePng(const Result& r, const QString& path) {
 
 void report(const char* label, const Result& r, int samples) {
     const double pixelSamples = double(r.width) * r.height * samples;
-    std::printf("%-28s %7.3f s  %6.2f M samples/s  %6.2f M rays/s  (%.2f rays per sample)\n", label, r.seconds,
-                pixelSamples / r.seconds / 1e6, double(r.rays) / r.seconds / 1e6, double(r.rays) / pixelSamples);
+    std::printf("%-28s %7.3f s  %6.2f M samples/s  %6.2f M rays/s  (%.2f rays per sample; %.2f M samples per "
+                "processor second)\n",
+                label, r.seconds, pixelSamples / r.seconds / 1e6, double(r.rays) / r.seconds / 1e6,
+                double(r.rays) / pixelSamples, pixelSamples / r.cpu / 1e6);
 }
 
 }  // namespace
@@ -133,8 +146,11 @@ int main(int argc, char** argv) {
             quick = true;
     }
     QTemporaryDir tmp;
+    if (imagePath.isEmpty() && !outDir.isEmpty() && QFileInfo::exists(QDir(outDir).filePath("interlaced.png")))
+        imagePath = QDir(outDir).filePath("interlaced.png");  // made by an earlier run
     if (imagePath.isEmpty()) {
-        imagePath = tmp.filePath("interlaced.png");
+        imagePath = (outDir.isEmpty() ? QDir(tmp.path()) : QDir(outDir)).filePath("interlaced.png");
+        QDir().mkpath(QFileInfo(imagePath).absolutePath());
         interlacedImage().save(imagePath);
     }
 

@@ -45,10 +45,25 @@ private:
         std::vector<std::uint16_t> material;
     };
 
-    float3 trace(float3 org, float3 dir, std::uint32_t pixelHash, std::uint32_t sample, std::uint32_t firstChoice,
-                 std::uint64_t& rays) const;
+    // One path vertex: adds what the hit emits to `radiance` and returns false when the path
+    // ends, or sets the next ray and returns true.
+    struct Path {
+        float3 org;
+        float3 dir;
+        float3 throughput;
+        float3 radiance;
+        std::uint32_t pixelHash;
+        std::uint32_t firstChoice;
+    };
+    bool shade(Path& path, unsigned geomID, unsigned primID, float t, float u, float v, int bounce,
+               std::uint32_t sample) const;
+
+    template <int LANES>
+    std::uint64_t renderPackets(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1, int y1,
+                                int sample, float* accum) const;
 
     RTCSceneTy* m_scene = nullptr;
+    bool m_wide = false;
     std::vector<Geometry> m_geometry;
     std::vector<Material> m_materials;
     float3 m_background;
