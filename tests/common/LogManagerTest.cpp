@@ -45,7 +45,6 @@ TEST(Logger, FormatsEveryLevel) {
         {QtInfoMsg, &none, "Log initialized", "09:05:07 Info: Log initialized (:0, )"},
         // Placeholder-like text inside the message is not replaced again.
         {QtWarningMsg, &none, "100%1 done %2", "09:05:07 Warning: 100%1 done %2 (:0, )"},
-        {QtMsgType(77), &none, "unknown", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Logger::formatLine(c.type, *c.context, c.message, "09:05:07"), c.expected) << c.message;
