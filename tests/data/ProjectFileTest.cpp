@@ -532,8 +532,9 @@ TEST(DataUtilsTest, RelativeAndAbsolutePaths) {
         SCOPED_TRACE(c.path);
         const QString relative = DataUtils::toRelativeFilePath(c.path, c.folder);
         EXPECT_EQ(relative, c.relative);
-        if (*c.path)
+        if (*c.path) {
             EXPECT_EQ(QDir::cleanPath(DataUtils::toAbsoluteFilePath(relative, c.folder)), QString(c.path));
+        }
     }
     EXPECT_EQ(DataUtils::toAbsoluteFilePath("", "/home/u/proj"), "");
     EXPECT_EQ(DataUtils::toAbsoluteFilePath("../x/a.png", "/home/u/proj"), "/home/u/proj/../x/a.png");
