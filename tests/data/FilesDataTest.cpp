@@ -6,7 +6,9 @@
 #include "data/FilesData.h"
 #include "data/ProjectData.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -318,4 +320,42 @@ TEST(FilesDataTest, CopiesTravelInVariants) {
     file.setFilePath("/v.png");
     const QVariant variant = QVariant::fromValue(file);
     EXPECT_EQ(variant.value<FileData>().filePath(), "/v.png");
+}
+
+TEST(FilesDataTest, WorkerThreadChangesArriveQueuedWithTheirRoles) {
+    FilesData files;
+    const auto file = makeFile("/a");
+    files.append(file);
+    settle(files);
+    QList<FileData::Role> received;
+    int calls = 0;
+    QThread* receiverThread = nullptr;
+    QObject receiver;
+    QObject::connect(&files, &FilesData::dataChanged, &receiver,
+                     [&](qsizetype index, const QList<FileData::Role>& roles) {
+                         ++calls;
+                         received = roles;
+                         receiverThread = QThread::currentThread();
+                         EXPECT_EQ(index, 0);
+                     });
+    int saveRequests = 0;
+    QObject::connect(&files, &FilesData::saveRequest, &receiver, [&] { ++saveRequests; });
+
+    std::unique_ptr<QThread> worker(QThread::create([file] {
+        file->beginDataChange();
+        file->setBokehThumbnail("t");
+        file->setBokehImage("i");
+        file->setBokehImageGenerated(true);
+        file->endDataChange();
+    }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(5000));
+    EXPECT_EQ(calls, 0) << "delivered to the GUI thread's event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(received,
+              QList<FileData::Role>({FileData::RefocusedThumbnailRole, FileData::RefocusedImageRole}));
+    EXPECT_EQ(receiverThread, QThread::currentThread());
+    EXPECT_EQ(saveRequests, 0);
+    EXPECT_TRUE(file->isBokehImageGenerated());
 }
