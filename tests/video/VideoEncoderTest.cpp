@@ -74,6 +74,10 @@ TEST_P(VideoEncoderTest, BackAndForthVideoHasEveryFrameTwiceAndReadsBack) {
     EXPECT_EQ(probeStream(output(), "avg_frame_rate"), "24/1");
     EXPECT_EQ(probeStream(output(), "nb_read_frames", true), "200");
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
+    if (GetParam() == Format::Webm) {
+        const std::vector<quint64> ids = segmentChildren(readAll(output()));
+        EXPECT_NE(std::find(ids.begin(), ids.end(), 0x1C53BB6B), ids.end()) << "cues";
+    }
 
     auto frames = VideoReader::readVideoFile(output(), nullptr);
     ASSERT_TRUE(frames) << frames.error().toStdString();

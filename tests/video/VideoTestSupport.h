@@ -1,12 +1,14 @@
 // Helpers of the video tests: generated frames and ffprobe queries.
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace VideoTestSupport {
 
@@ -65,6 +67,46 @@ inline QString probeStream(const QString& file, const QString& entry, bool count
     if (countFrames)
         arguments.prepend("-count_frames");
     return run("ffprobe", arguments << file).trimmed();
+}
+
+// Reads one EBML variable-length number; keeps the length marker for element IDs.
+inline bool readVint(const QByteArray& data, qsizetype& pos, quint64& value, bool keepMarker) {
+    if (pos >= data.size())
+        return false;
+    const auto first = quint8(data[pos]);
+    int length = 1;
+    while (length <= 8 && !(first & (0x80 >> (length - 1))))
+        ++length;
+    if (length > 8 || pos + length > data.size())
+        return false;
+    value = keepMarker ? first : (first & (0xFF >> length));
+    for (int i = 1; i < length; ++i)
+        value = (value << 8) | quint8(data[pos + i]);
+    pos += length;
+    return true;
+}
+
+// IDs of the top-level elements inside a WebM file's Segment (0x1C53BB6B: cues).
+inline std::vector<quint64> segmentChildren(const QByteArray& data) {
+    std::vector<quint64> ids;
+    qsizetype pos = 0;
+    while (pos < data.size()) {
+        quint64 id = 0, size = 0;
+        if (!readVint(data, pos, id, true) || !readVint(data, pos, size, false))
+            break;
+        if (id != 0x18538067) { // not the Segment: skip it whole
+            pos += qsizetype(size);
+            continue;
+        }
+        while (pos < data.size()) {
+            quint64 child = 0, childSize = 0;
+            if (!readVint(data, pos, child, true) || !readVint(data, pos, childSize, false))
+                break;
+            ids.push_back(child);
+            pos += qsizetype(childSize);
+        }
+    }
+    return ids;
 }
 
 } // namespace VideoTestSupport

@@ -11,46 +11,6 @@ using namespace VideoTestSupport;
 
 namespace {
 
-// Reads one EBML variable-length number; keeps the length marker for element IDs.
-bool readVint(const QByteArray& data, qsizetype& pos, quint64& value, bool keepMarker) {
-    if (pos >= data.size())
-        return false;
-    const auto first = quint8(data[pos]);
-    int length = 1;
-    while (length <= 8 && !(first & (0x80 >> (length - 1))))
-        ++length;
-    if (length > 8 || pos + length > data.size())
-        return false;
-    value = keepMarker ? first : (first & (0xFF >> length));
-    for (int i = 1; i < length; ++i)
-        value = (value << 8) | quint8(data[pos + i]);
-    pos += length;
-    return true;
-}
-
-// IDs of the top-level elements inside the Segment.
-std::vector<quint64> segmentChildren(const QByteArray& data) {
-    std::vector<quint64> ids;
-    qsizetype pos = 0;
-    while (pos < data.size()) {
-        quint64 id = 0, size = 0;
-        if (!readVint(data, pos, id, true) || !readVint(data, pos, size, false))
-            break;
-        if (id != 0x18538067) { // not the Segment: skip it whole
-            pos += qsizetype(size);
-            continue;
-        }
-        while (pos < data.size()) {
-            quint64 child = 0, childSize = 0;
-            if (!readVint(data, pos, child, true) || !readVint(data, pos, childSize, false))
-                break;
-            ids.push_back(child);
-            pos += qsizetype(childSize);
-        }
-    }
-    return ids;
-}
-
 class WebmVideoEncoderTest : public ::testing::Test {
 protected:
     // Encodes `count` quadrant frames once into a fresh file.
