@@ -51,6 +51,10 @@ struct Case {
     QStringList expected;
 };
 
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
 } // namespace
 
 class InterlacingValidatorTest : public ::testing::TestWithParam<Case> {};
