@@ -20,19 +20,23 @@ using WriteBuffer = uint8_t*;
 #endif
 }
 
-AvioSaveFile::AvioSaveFile(const QString& path) : file(path) {}
+AvioSaveFile::AvioSaveFile(const QString& path) : path(path) {}
 
 AvioSaveFile::~AvioSaveFile() {
     discard();
 }
 
 std::expected<void, QString> AvioSaveFile::open() {
-    release();
+    discard();
     writeFailed = false;
-    if (QFileInfo(file.fileName()).isDir())
-        return std::unexpected(QStringLiteral("Cannot write %1: it is a folder").arg(file.fileName()));
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    if (QFileInfo(path).isDir())
+        return std::unexpected(QStringLiteral("Cannot write %1: it is a folder").arg(path));
+    file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+        const QString reason = file->errorString();
+        file.reset();
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+    }
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
     if (buffer)
@@ -42,8 +46,8 @@ std::expected<void, QString> AvioSaveFile::open() {
             [](void* opaque, int64_t offset, int whence) -> int64_t { return seek(opaque, offset, whence); });
     if (!io) {
         av_free(buffer);
-        file.cancelWriting();
-        return std::unexpected(QStringLiteral("Cannot allocate the output stream of %1").arg(file.fileName()));
+        discard();
+        return std::unexpected(QStringLiteral("Cannot allocate the output stream of %1").arg(path));
     }
     return {};
 }
@@ -52,7 +56,7 @@ int AvioSaveFile::writePacket(void* opaque, const unsigned char* data, int size)
     auto* self = static_cast<AvioSaveFile*>(opaque);
     if (size <= 0)
         return 0;
-    if (self->file.write(reinterpret_cast<const char*>(data), size) != size) {
+    if (self->file->write(reinterpret_cast<const char*>(data), size) != size) {
         self->writeFailed = true;
         return AVERROR(EIO);
     }
@@ -63,44 +67,50 @@ long long AvioSaveFile::seek(void* opaque, long long offset, int whence) {
     auto* self = static_cast<AvioSaveFile*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
-        return self->file.size();
+        return self->file->size();
     case SEEK_SET:
         break;
     case SEEK_CUR:
-        offset += self->file.pos();
+        offset += self->file->pos();
         break;
     case SEEK_END:
-        offset += self->file.size();
+        offset += self->file->size();
         break;
     default:
         return AVERROR(EINVAL);
     }
-    if (offset < 0 || !self->file.seek(offset))
+    if (offset < 0 || !self->file->seek(offset))
         return AVERROR(EIO);
     return offset;
 }
 
 std::expected<void, QString> AvioSaveFile::commit() {
-    if (!io)
-        return std::unexpected(QStringLiteral("Cannot write %1: the file is not open").arg(file.fileName()));
+    if (!io || !file)
+        return std::unexpected(QStringLiteral("Cannot write %1: the file is not open").arg(path));
     avio_flush(io);
     const bool failed = writeFailed || io->error < 0;
     release();
     if (failed) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), reason));
+        const QString reason = file->errorString();
+        discard();
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     }
-    if (!file.commit())
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+    const bool committed = file->commit();
+    const QString reason = file->errorString();
+    file.reset();
+    if (!committed)
+        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
     return {};
 }
 
 void AvioSaveFile::discard() {
     release();
-    // The temporary file goes away with the QSaveFile, which then never touches the target.
-    if (file.isOpen())
-        file.cancelWriting();
+    // A QSaveFile destroyed without commit() removes its temporary file and leaves the
+    // target untouched.
+    if (file) {
+        file->cancelWriting();
+        file.reset();
+    }
 }
 
 void AvioSaveFile::release() {

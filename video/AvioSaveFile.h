@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <expected>
+#include <memory>
 
 struct AVIOContext;
 
@@ -29,7 +30,8 @@ private:
     static long long seek(void* opaque, long long offset, int whence);
     void release();
 
-    QSaveFile file;
+    QString path;
+    std::unique_ptr<QSaveFile> file;
     AVIOContext* io = nullptr;
     bool writeFailed = false;
 };

@@ -142,6 +142,22 @@ TEST_P(VideoEncoderTest, FramesOfAnotherSizeAreFittedToTheVideo) {
     EXPECT_LE(quadrantError(frames->front(), 3), 8);
 }
 
+TEST_P(VideoEncoderTest, RowsWithPaddingAreEncodedCorrectly) {
+    // 66 pixels of RGB888 take 198 bytes, padded to 200 per row.
+    auto encoder = makeEncoder(GetParam(), output(), 66, 50, false, root());
+    ASSERT_TRUE(encoder->begin());
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(encoder->addFrame(quadrantFrame(i, 66, 50)));
+    ASSERT_TRUE(encoder->end());
+    auto frames = VideoReader::readVideoFile(output(), nullptr);
+    ASSERT_TRUE(frames) << frames.error().toStdString();
+    ASSERT_EQ(frames->size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ((*frames)[std::size_t(i)].size(), QSize(66, 50));
+        EXPECT_LE(quadrantError((*frames)[std::size_t(i)], i), 8) << "frame " << i;
+    }
+}
+
 // The three ways an export can fail: each is reported, keeps the older file intact and
 // leaves no half-written file beside it.
 enum class Failure { UnwritableFolder, EncoderSetUp, Cancel, DestroyedBeforeEnd };
@@ -194,6 +210,9 @@ TEST_P(VideoEncoderTest, FailuresKeepTheOlderFileAndAreReported) {
                 EXPECT_EQ(ended.error(), "Cancelled");
                 EXPECT_FALSE(encoder->isFinished());
             }
+        }
+        if (failure != Failure::DestroyedBeforeEnd) { // a failed export cleans up at once
+            EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
         }
         encoder.reset();
         EXPECT_EQ(readAll(output()), old);
