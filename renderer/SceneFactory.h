@@ -1,0 +1,12 @@
+// Builds the content of an emptied render scene; handed to Renderer::setupScene and used once.
+#pragma once
+
+namespace ccl {
+class Scene;
+}
+
+class SceneFactory {
+public:
+    virtual void populateScene(ccl::Scene* scene) = 0;
+    virtual ~SceneFactory() = default;
+};
