@@ -1,6 +1,7 @@
 // Numbered image sequence output.
 #include "video/ImageVideoEncoder.h"
 
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,23 @@ TEST(ImageVideoEncoderTest, WritesNumberedFilesInTheChosenFormat) {
     EXPECT_FALSE(QFile::exists(dir.path() + "/turn.final_004.png"));
     // Nothing but the frames is left behind.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+TEST(ImageVideoEncoderTest, SuffixChoosesTheImageFormat) {
+    QTemporaryDir dir;
+    const struct {
+        const char* suffix;
+        const char* format;
+    } cases[] = {{"png", "png"}, {"jpg", "jpeg"}, {"JPEG", "jpeg"}, {"tif", "tiff"}, {"tiff", "tiff"}};
+    for (const auto& c : cases) {
+        ImageVideoEncoder encoder(dir.filePath(QString("clip.") + c.suffix));
+        ASSERT_TRUE(encoder.begin());
+        auto added = encoder.addFrame(flatImage(Qt::darkCyan));
+        ASSERT_TRUE(added) << c.suffix << ": " << added.error().toStdString();
+        QImageReader reader(dir.filePath(QString("clip_001.") + c.suffix));
+        EXPECT_EQ(reader.format(), QByteArray(c.format)) << c.suffix;
+        EXPECT_EQ(reader.read().size(), QSize(16, 12)) << c.suffix;
+    }
 }
 
 TEST(ImageVideoEncoderTest, ThousandthFileCarriesFourDigits) {

@@ -235,6 +235,22 @@ TEST(VideoFrameBufferTest, UncreatableTemporaryFolderFailsTheExport) {
     EXPECT_FALSE(QFile::exists(dir.filePath("turn.webm")));
 }
 
+TEST(VideoFrameBufferTest, FrameThatCannotBeBufferedFailsTheExport) {
+    QTemporaryDir dir;
+    WebmVideoEncoder encoder(dir.filePath("turn.webm"), 64, 48, 24, false, dir.filePath("encoder"));
+    ASSERT_TRUE(encoder.begin());
+    ASSERT_TRUE(encoder.addFrame(quadrantFrame(0)));
+    const QString buffered = QDir(dir.path()).entryList({"encoder*"}, QDir::Dirs).value(0);
+    ASSERT_FALSE(buffered.isEmpty());
+    ASSERT_TRUE(QDir(dir.filePath(buffered)).removeRecursively());
+    auto added = encoder.addFrame(quadrantFrame(1));
+    ASSERT_FALSE(added);
+    auto ended = encoder.end();
+    ASSERT_FALSE(ended);
+    EXPECT_EQ(ended.error(), added.error());
+    EXPECT_FALSE(QFile::exists(dir.filePath("turn.webm")));
+}
+
 TEST(VideoFrameBufferTest, FrameThatCannotBeReadBackFailsTheExport) {
     QTemporaryDir dir;
     Mp4VideoEncoder encoder(dir.filePath("turn.mp4"), 64, 48, 24, false, dir.filePath("encoder"));
