@@ -10,6 +10,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -239,12 +240,17 @@ void Image::setResolution(double x, double y) {
     }
 }
 
+// Files may store their resolution per centimetre (PNG stores it per metre).
+static double perInch(const Magick::Image& image, double value) {
+    return image.resolutionUnits() == Magick::PixelsPerCentimeterResolution ? value * 2.54 : value;
+}
+
 double Image::getXResolution() const {
-    return image.xResolution();
+    return perInch(image, image.xResolution());
 }
 
 double Image::getYResolution() const {
-    return image.yResolution();
+    return perInch(image, image.yResolution());
 }
 
 bool Image::load(const QString& path) {
@@ -254,15 +260,17 @@ bool Image::load(const QString& path) {
         return false;
     }
     const qint64 size = file.size();
-    QByteArray bytes(size, '\0');
-    if (file.read(bytes.data(), size) != size) {
+    // The bytes go straight into the blob GraphicsMagick decodes from: no second copy of a
+    // large file.
+    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(std::max<qint64>(size, 1))]);
+    if (file.read(bytes.get(), size) != size) {
         qCritical().noquote() << QStringLiteral("Error reading into memory image file  \"%1\"").arg(path);
         return false;
     }
     file.close();
     try {
-        Magick::Blob blob(bytes.constData(), static_cast<size_t>(bytes.size()));
-        bytes = QByteArray();
+        Magick::Blob blob;
+        blob.updateNoCopy(bytes.release(), static_cast<std::size_t>(size), Magick::Blob::NewAllocator);
         // Warnings (such as a colour profile that libpng dislikes) leave a usable image.
         image.quiet(true);
         image.read(blob);

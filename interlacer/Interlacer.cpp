@@ -77,7 +77,7 @@ Interlacer::TileLayout Interlacer::tileLayout(unsigned int windowHeight, int thr
     while (d < q && d < 1024)
         d <<= 1;
     const auto tileHeight = static_cast<unsigned int>(std::min<std::uint64_t>(d, 1024));
-    return {tileHeight, (h + tileHeight - 1) / tileHeight};
+    return {tileHeight, static_cast<unsigned int>((std::uint64_t(h) + tileHeight - 1) / tileHeight)};
 }
 
 double Interlacer::columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view,

@@ -1,8 +1,9 @@
-// The interlacing job end to end: geometry, windows, margins and marks, statuses on both channels,
-// failures and interruption, and the written file.
+// The interlacing job end to end: geometry, windows, margins and marks, stretch and resolution,
+// statuses on both channels, failures with their reasons, interruption, and the written file.
 #include "TestImages.h"
 #include "interlacer/InterlacerWorker.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,6 +24,37 @@ struct Recorder {
     const Status& last() const { return statuses.back(); }
 };
 
+// A worker with both channels recorded.
+struct Job {
+    explicit Job(InterlacerWorkerPayload::Data data)
+        : worker(InterlacerWorkerPayload(std::move(data))),
+          primary(std::make_shared<StatusController>()),
+          secondary(std::make_shared<StatusController>()),
+          primaryLog(*primary),
+          secondaryLog(*secondary),
+          saved(&worker, &InterlacerWorker::imageSaved),
+          finished(&worker, &InterlacerWorker::finished),
+          failed(&worker, &InterlacerWorker::error) {
+        worker.setPrimaryStatusController(primary);
+        worker.setSecondaryStatusController(secondary);
+    }
+    void run() { worker.start(); }
+    bool completed() const {
+        return saved.count() == 1 && finished.count() == 1 && secondaryLog.last().getMessage() == "Process completed" &&
+               secondaryLog.last().getState() == Status::COMPLETED;
+    }
+    bool failedWith(const QString& part) const {
+        return saved.count() == 0 && finished.count() == 1 && failed.count() == 1 &&
+               secondaryLog.last().getState() == Status::FAILED && secondaryLog.last().getMessage().contains(part) &&
+               !secondaryLog.has("Process completed");
+    }
+
+    InterlacerWorker worker;
+    std::shared_ptr<StatusController> primary, secondary;
+    Recorder primaryLog, secondaryLog;
+    QSignalSpy saved, finished, failed;
+};
+
 class InterlacerWorkerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
@@ -31,8 +63,7 @@ protected:
         QStringList files;
         for (int i = 0; i < count; ++i) {
             const QString path = dir.filePath(QStringLiteral("view%1.png").arg(i));
-            const int hue = 360 * i / count;
-            TestImages::writeUniform(path, width, height, QColor::fromHsv(hue, 255, 255));
+            TestImages::writeUniform(path, width, height, QColor::fromHsv(360 * i / count, 255, 255));
             files << path;
         }
         return files;
@@ -41,7 +72,7 @@ protected:
     InterlacerWorkerPayload::Data basic(const QStringList& files) {
         InterlacerWorkerPayload::Data d;
         d.inputFiles = files;
-        d.outputFile = dir.filePath("out.png");
+        d.outputFile = output();
         d.cellSize = 1.0 / 20;
         d.horizontalResolution = 100;
         d.verticalResolution = 100;
@@ -50,26 +81,299 @@ protected:
         return d;
     }
 
+    QString output() const { return dir.filePath("out.png"); }
+
     QTemporaryDir dir;
 };
 
-TEST_F(InterlacerWorkerTest, WritesTheInterlacedImageAndReportsCompletion) {
-    InterlacerWorker worker(InterlacerWorkerPayload(basic(makeViews(4, 40, 150))));
-    auto primary = std::make_shared<StatusController>();
-    auto secondary = std::make_shared<StatusController>();
-    worker.setPrimaryStatusController(primary);
-    worker.setSecondaryStatusController(secondary);
-    Recorder p(*primary), s(*secondary);
-    QSignalSpy saved(&worker, &InterlacerWorker::imageSaved);
-    QSignalSpy finished(&worker, &InterlacerWorker::finished);
-    worker.start();
-    ASSERT_EQ(saved.count(), 1);
-    EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(s.last().getMessage(), "Process completed");
-    EXPECT_EQ(s.last().getState(), Status::COMPLETED);
-    const QImage out = TestImages::read(dir.filePath("out.png"));
-    EXPECT_EQ(out.width(), 200);
-    EXPECT_EQ(out.height(), 150);
+TEST_F(InterlacerWorkerTest, PrintSizeFollowsTheLensOrientation) {
+    InterlacerWorkerPayload::Data d = basic({});
+    d.requestedMarginWidth = 0.5;
+    d.requestedMarginHeight = 0.25;
+    InterlacerWorker vertical{InterlacerWorkerPayload(InterlacerWorkerPayload::Data(d))};
+    EXPECT_EQ(vertical.getWidth(), 200u);
+    EXPECT_EQ(vertical.getHeight(), 100u);
+    EXPECT_EQ(vertical.getMarginWidth(), 0.5);
+    d.lensOrientation = 1;
+    InterlacerWorker horizontal{InterlacerWorkerPayload(std::move(d))};
+    EXPECT_EQ(horizontal.getWidth(), 100u);
+    EXPECT_EQ(horizontal.getHeight(), 200u);
+    EXPECT_EQ(horizontal.getMarginWidth(), 0.25);
+    EXPECT_EQ(horizontal.getMarginHeight(), 0.5);
+}
+
+TEST_F(InterlacerWorkerTest, MarginsAndWindowsShareTheirEdges) {
+    const auto m = InterlacerWorker::margins(200, 100, 100, 0.5, 0.25, 100, 100);
+    EXPECT_EQ(m.x, 50u);
+    EXPECT_EQ(m.y, 25u);
+    EXPECT_EQ(m.innerWidth, 100u);
+    EXPECT_EQ(m.innerHeight, 50u);
+    // The top and bottom margins keep their physical height once 150 rows are stretched to 100.
+    EXPECT_EQ(InterlacerWorker::margins(200, 100, 150, 0.5, 0.25, 100, 100).y, 38u);
+    // Margins that leave no room, or negative ones, are dropped together.
+    for (const auto& dropped : {InterlacerWorker::margins(200, 100, 100, 1.0, 0.25, 100, 100),
+                                InterlacerWorker::margins(200, 100, 100, 0.5, 0.5, 100, 100),
+                                InterlacerWorker::margins(200, 100, 100, -0.5, 0.25, 100, 100)}) {
+        EXPECT_EQ(dropped.x, 0u);
+        EXPECT_EQ(dropped.y, 0u);
+        EXPECT_EQ(dropped.innerWidth, 200u);
+        EXPECT_EQ(dropped.innerHeight, 100u);
+    }
+    const auto single = InterlacerWorker::windows(m, 1, 1);
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0], Window<unsigned int>(50, 25, 100, 50));
+
+    // 101 x 7 pixels in 3 x 2 windows: every pixel in exactly one window.
+    const InterlacerWorker::Margins odd{2, 1, 101, 7};
+    const auto grid = InterlacerWorker::windows(odd, 2, 3);
+    ASSERT_EQ(grid.size(), 6u);
+    std::vector<int> covered(105 * 9, 0);
+    for (const auto& w : grid)
+        for (unsigned int y = w.getY(); y < w.getY() + w.getHeight(); ++y)
+            for (unsigned int x = w.getX(); x < w.getX() + w.getWidth(); ++x)
+                covered[y * 105 + x]++;
+    for (unsigned int y = 0; y < 9; ++y)
+        for (unsigned int x = 0; x < 105; ++x) {
+            const bool inner = x >= 2 && x < 103 && y >= 1 && y < 8;
+            EXPECT_EQ(covered[y * 105 + x], inner ? 1 : 0) << x << "," << y;
+        }
+    EXPECT_EQ(grid[1], Window<unsigned int>(2 + 34, 1, 33, 4)); // edges at round(101 / 3) and round(202 / 3)
+    EXPECT_EQ(grid[5], Window<unsigned int>(2 + 67, 1 + 4, 34, 3));
+    EXPECT_TRUE(InterlacerWorker::windows(odd, 0, 3).empty());
+}
+
+TEST_F(InterlacerWorkerTest, AutoBlendSubdivisions) {
+    EXPECT_EQ(InterlacerWorker::subdivisions(true, 40, 12), 3);
+    EXPECT_EQ(InterlacerWorker::subdivisions(true, 20, 12), 1);
+    EXPECT_EQ(InterlacerWorker::subdivisions(false, 40, 12), 1);
+    // Kept within 1..255: an 8-bit wrap to 0 would black out the print.
+    EXPECT_EQ(InterlacerWorker::subdivisions(true, 256, 1), 255);
+    EXPECT_EQ(InterlacerWorker::subdivisions(true, 1000, 1), 255);
+}
+
+TEST_F(InterlacerWorkerTest, WritesTheCanvasAsHighAsTheFirstViewUnlessStretched) {
+    for (bool stretch : {false, true}) {
+        InterlacerWorkerPayload::Data d = basic(makeViews(4, 40, 150));
+        d.stretchEnabled = stretch;
+        Job job(std::move(d));
+        job.run();
+        ASSERT_TRUE(job.completed()) << stretch;
+        EXPECT_EQ(job.saved.at(0).at(0).toString(), output());
+        Image out;
+        ASSERT_TRUE(out.load(output()));
+        EXPECT_EQ(out.getWidth(), 200u);
+        EXPECT_EQ(out.getHeight(), stretch ? 100u : 150u);
+        EXPECT_NEAR(out.getXResolution(), 100, 0.05);
+        // Unstretched, the 150 rows still span the 1-inch print height.
+        EXPECT_NEAR(out.getYResolution(), stretch ? 100 : 150, 0.05); // stored per metre
+        EXPECT_TRUE(job.secondaryLog.has(stretch ? "Scaling image" : "Saving image"));
+    }
+}
+
+TEST_F(InterlacerWorkerTest, HorizontalLenticulesTurnTheViews) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(3, 150, 60));
+    d.lensOrientation = 1;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    Image out;
+    ASSERT_TRUE(out.load(output()));
+    EXPECT_EQ(out.getWidth(), 100u); // the print's height across the lenses
+    EXPECT_EQ(out.getHeight(), 150u); // the first view's width
+}
+
+TEST_F(InterlacerWorkerTest, StatusesOnBothChannels) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(2, 30, 100));
+    d.rows = 2;
+    d.cols = 3;
+    d.lensSize = 1.0 / 20.5;
+    d.requestedMarginWidth = 0.1;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    const auto& p = job.primaryLog.statuses;
+    ASSERT_EQ(p.size(), 8u);
+    EXPECT_EQ(p[0].getMessage(), "Interlacing multiple sequences");
+    EXPECT_EQ(p[0].getValue(), 100);
+    const int values[] = {17, 33, 50, 67, 83, 100};
+    for (int k = 0; k < 6; ++k) {
+        EXPECT_EQ(p[k + 1].getMessage(), QStringLiteral("Interlacing sequence %1 of 6").arg(k + 1));
+        EXPECT_EQ(p[k + 1].getValue(), values[k]);
+    }
+    EXPECT_EQ(p[7].getMessage(), "Final stage");
+    const auto& s = job.secondaryLog.statuses;
+    EXPECT_EQ(s.front().getMessage(), "Initialization");
+    EXPECT_EQ(s.front().getValue(), 100);
+    auto index = [&](const QString& m) {
+        return std::find_if(s.begin(), s.end(), [&](const Status& x) { return x.getMessage() == m; }) - s.begin();
+    };
+    EXPECT_LT(index("Processing image 1 of 2"), index("Adding registration marks"));
+    EXPECT_LT(index("Adding registration marks"), index("Writing image to disk"));
+    EXPECT_LT(index("Writing image to disk"), index("Process completed"));
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const Status& x) { return x.getMessage() == "Processing image 2 of 2"; }),
+              6);
+}
+
+TEST_F(InterlacerWorkerTest, RegistrationMarksFillTheMarginsOnly) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(3, 40, 100));
+    d.cellSize = 1.0 / 60; // fans narrow enough to leave white between the marks
+    d.requestedMarginWidth = 0.5;
+    d.requestedMarginHeight = 0.25;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    const QImage out = TestImages::read(output());
+    ASSERT_EQ(out.size(), QSize(200, 100));
+    // Margin pixels show the strip of their column: the top and bottom rows are equal, the side
+    // margins repeat those columns, and the strip is mostly white.
+    int white = 0;
+    for (int x = 0; x < 200; ++x) {
+        EXPECT_EQ(out.pixel(x, 0), out.pixel(x, 99)) << x;
+        EXPECT_EQ(out.pixel(x, 0), out.pixel(x, 24)) << x;
+        if (x < 50 || x >= 150)
+            EXPECT_EQ(out.pixel(x, 60), out.pixel(x, 0)) << x;
+        // White through the accumulation of 101 views, each truncated: 254 or 255.
+        white += qRed(out.pixel(x, 0)) >= 254 && qGreen(out.pixel(x, 0)) >= 254 && qBlue(out.pixel(x, 0)) >= 254;
+    }
+    EXPECT_GT(white, 20);
+    // Inside, the interlaced views: saturated colours, none of the strip's white.
+    for (int y = 25; y < 75; ++y)
+        for (int x = 50; x < 150; ++x)
+            ASSERT_LT(qGreen(out.pixel(x, y)) + qBlue(out.pixel(x, y)) + qRed(out.pixel(x, y)), 3 * 250) << x << "," << y;
+}
+
+TEST_F(InterlacerWorkerTest, MarginsTooWideAreDroppedButStillReported) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(2, 40, 100));
+    d.requestedMarginWidth = 1.5;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    EXPECT_TRUE(job.secondaryLog.has("Adding registration marks"));
+    const QImage out = TestImages::read(output());
+    for (int x = 0; x < 200; ++x)
+        ASSERT_NE(out.pixel(x, 0), qRgb(255, 255, 255)) << x;
+}
+
+TEST_F(InterlacerWorkerTest, InterruptionDuringTheSecondWindowWritesNothing) {
+    {
+        QFile old(output());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older");
+    }
+    InterlacerWorkerPayload::Data d = basic(makeViews(3, 30, 100));
+    d.rows = 2;
+    d.cols = 2;
+    Job job(std::move(d));
+    int built = 0;
+    QObject::connect(job.primary.get(), &StatusController::status, [&](const Status& s) {
+        if (s.getMessage().startsWith("Interlacing sequence"))
+            ++built;
+        if (s.getMessage() == "Interlacing sequence 2 of 4")
+            job.primary->interrupt();
+    });
+    job.run();
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(job.saved.count(), 0);
+    EXPECT_EQ(job.finished.count(), 1);
+    EXPECT_EQ(job.secondaryLog.last().getMessage(), "Interrupted");
+    EXPECT_EQ(job.secondaryLog.last().getState(), Status::INTERRUPTED);
+    EXPECT_FALSE(job.secondaryLog.has("Writing image to disk"));
+    QFile old(output());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older"));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.png*"}, QDir::Files).size(), 4) << "the views and the old file only";
+}
+
+TEST_F(InterlacerWorkerTest, InterruptionDuringTheWriteLeavesNoFile) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(2, 30, 100));
+    Job job(std::move(d));
+    QObject::connect(job.secondary.get(), &StatusController::status, [&](const Status& s) {
+        if (s.getMessage() == "Saving image")
+            job.secondary->interrupt();
+    });
+    job.run();
+    EXPECT_EQ(job.saved.count(), 0);
+    EXPECT_EQ(job.secondaryLog.last().getState(), Status::INTERRUPTED);
+    EXPECT_FALSE(QFile::exists(output()));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST_F(InterlacerWorkerTest, FailuresEndTheJobWithTheirReason) {
+    const QStringList views = makeViews(3, 30, 100);
+    const QString text = dir.filePath("notes.png");
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not an image");
+    }
+    struct Case {
+        const char* name;
+        std::function<void(InterlacerWorkerPayload::Data&)> change;
+        QString expected;
+    } cases[] = {
+        {"missing folder", [&](auto& d) { d.outputFile = dir.filePath("none/out.png"); }, dir.filePath("none/out.png")},
+        {"unreadable view", [&](auto& d) { d.inputFiles = {views[0], text, views[2]}; }, text},
+        {"missing view", [&](auto& d) { d.inputFiles = {views[0], dir.filePath("gone.png")}; }, "gone.png"},
+        {"side images", [&](auto& d) { d.sideImagesToBlend = 2; }, "side images"},
+        {"no views", [&](auto& d) { d.inputFiles.clear(); }, "no image"},
+        {"zero resolution", [&](auto& d) { d.horizontalResolution = 0; }, "horizontal resolution"},
+        {"zero cell", [&](auto& d) { d.cellSize = 0; }, "optical pitch"},
+    };
+    for (const Case& c : cases) {
+        InterlacerWorkerPayload::Data d = basic(views);
+        c.change(d);
+        Job job(std::move(d));
+        job.run();
+        EXPECT_TRUE(job.failedWith(c.expected)) << c.name << ": " << job.secondaryLog.last().getMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(output())) << c.name;
+    }
+}
+
+TEST_F(InterlacerWorkerTest, ATruncatedViewFailsTheJob) {
+    QStringList views = makeViews(2, 60, 80);
+    QFile file(views[1]);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    file.resize(bytes.size() / 2);
+    file.close();
+    Job job(basic(views));
+    job.run();
+    EXPECT_TRUE(job.failedWith(views[1])) << job.secondaryLog.last().getMessage().toStdString();
+}
+
+TEST_F(InterlacerWorkerTest, NoWindowsStillWritesTheBlackCanvas) {
+    InterlacerWorkerPayload::Data d = basic(makeViews(2, 30, 100));
+    d.rows = 0;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    const QImage out = TestImages::read(output());
+    EXPECT_EQ(out.pixel(100, 50), qRgb(0, 0, 0));
+}
+
+TEST_F(InterlacerWorkerTest, IdenticalViewsGiveBackTheView) {
+    const QString path = dir.filePath("scene.png");
+    ASSERT_TRUE(TestImages::write(path, 50, 25, [](int x, int y) { return QColor(x * 5, y * 10, (x + y) * 3); }));
+    InterlacerWorkerPayload::Data d = basic({path, path, path, path, path});
+    d.transitionWeight = 1; // straight cross-fades: the weights of each column add up to one
+    d.totalHeight = 0.25;
+    Job job(std::move(d));
+    job.run();
+    ASSERT_TRUE(job.completed());
+    const QImage out = TestImages::read(output());
+    const QImage in = TestImages::read(path);
+    ASSERT_EQ(out.size(), QSize(200, 25));
+    // Each view's share is truncated to 16 bits and the 8-bit file truncates again: the print
+    // may fall one level short of the view, never more, never above.
+    for (int y = 0; y < 25; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const int sx = static_cast<int>(std::round(x * 49.0 / 199));
+            const QRgb a = out.pixel(x, y), b = in.pixel(sx, y);
+            for (int shift : {0, 8, 16}) {
+                const int d = int((b >> shift) & 0xff) - int((a >> shift) & 0xff);
+                ASSERT_TRUE(d == 0 || d == 1) << x << "," << y << " channel " << shift;
+            }
+        }
 }
 
 } // namespace

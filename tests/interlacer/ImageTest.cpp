@@ -1,0 +1,200 @@
+// Raster image and print canvas: quantisation, the canvas frame in inches, window fills,
+// compositing, loading and the PNG write with its failure and interruption paths.
+#include "TestImages.h"
+#include "common/StatusBuilder.h"
+#include "interlacer/Canvas.h"
+#include "interlacer/PixelCacheView.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
+    QTemporaryDir dir;
+};
+
+TEST_F(ImageTest, ChannelsAreClampedAndTruncatedToSixteenBits) {
+    Image image(4, 1);
+    image.setColor(0, 0, Color(1.5, 0.5, 0.0));
+    image.setColor(1, 0, Color(1.0, 1.0 / 65535 * 0.999, 0.25));
+    const Color a = image.getColor(0, 0);
+    EXPECT_EQ(a.r, 1.0);
+    EXPECT_EQ(a.g, 32767.0 / 65535.0);
+    EXPECT_EQ(a.b, 0.0);
+    const Color b = image.getColor(1, 0);
+    EXPECT_EQ(b.r, 1.0);
+    EXPECT_EQ(b.g, 0.0); // truncated, not rounded
+    EXPECT_EQ(b.b, 16383.0 / 65535.0);
+    // Every quantum survives a read and a write unchanged.
+    for (unsigned int q = 0; q <= 65535; ++q)
+        ASSERT_EQ(Image::toQuantum(Image::toChannel(static_cast<std::uint16_t>(q))), q);
+}
+
+TEST_F(ImageTest, NewImagesAreBlackWithTheirResolution) {
+    Canvas canvas(7, 3, 300, 150);
+    EXPECT_EQ(canvas.getWidth(), 7u);
+    EXPECT_EQ(canvas.getHeight(), 3u);
+    EXPECT_DOUBLE_EQ(canvas.getXResolution(), 300);
+    EXPECT_DOUBLE_EQ(canvas.getYResolution(), 150);
+    for (unsigned int y = 0; y < 3; ++y)
+        for (unsigned int x = 0; x < 7; ++x)
+            ASSERT_EQ(canvas.getColor(x, y), Color());
+}
+
+TEST_F(ImageTest, CanvasMapsPixelsToInchesAroundItsCentre) {
+    Canvas canvas(5, 10, 100, 50);
+    const double pw = 1.0 / 100, ph = 1.0 / 50;
+    // Fresh canvas: column 0 starts at -W/2 and row 0's top edge is at +H/2.
+    const Rectangle first = canvas.getPixelDimensions(0, 0);
+    EXPECT_DOUBLE_EQ(first.m_x, -5 / 200.0);
+    EXPECT_DOUBLE_EQ(first.m_y + first.m_height, 10 / 100.0);
+    canvas.setCenter(0, 0);
+    struct Case {
+        unsigned int x, y;
+        double mx, my;
+    } cases[] = {{0, 9, 0, -10 * ph}, {0, 0, 0, -ph}, {4, 0, 4 * pw, -ph}, {2, 5, 2 * pw, -6 * ph}};
+    for (const Case& c : cases) {
+        const Rectangle r = canvas.getPixelDimensions(c.x, c.y);
+        EXPECT_DOUBLE_EQ(r.m_x, c.mx) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(r.m_y, c.my) << c.x << "," << c.y;
+        EXPECT_DOUBLE_EQ(r.m_width, pw);
+        EXPECT_DOUBLE_EQ(r.m_height, ph);
+    }
+    const Rectangle w = canvas.getWindowDimensions(Window<unsigned int>(1, 2, 3, 4));
+    EXPECT_DOUBLE_EQ(w.m_x, 1 * pw);
+    EXPECT_DOUBLE_EQ(w.m_y, -6 * ph);
+    EXPECT_DOUBLE_EQ(w.m_width, 3 * pw);
+    EXPECT_DOUBLE_EQ(w.m_height, 4 * ph);
+    EXPECT_DOUBLE_EQ(w.getCenter().first, 2.5 * pw);
+}
+
+TEST_F(ImageTest, WindowFillIsClippedAndLeavesTheRestAlone) {
+    Image image(6, 4);
+    image.setColor(Color(0, 0, 1));
+    image.setColor(Window<unsigned int>(4, 1, 5, 2), Color(1, 0, 0));
+    image.setColor(Window<unsigned int>(0, 0, 0, 3), Color(0, 1, 0)); // empty: nothing
+    for (unsigned int y = 0; y < 4; ++y)
+        for (unsigned int x = 0; x < 6; ++x) {
+            const bool inside = x >= 4 && y >= 1 && y <= 2;
+            ASSERT_EQ(image.getColor(x, y), inside ? Color(1, 0, 0) : Color(0, 0, 1)) << x << "," << y;
+        }
+}
+
+TEST_F(ImageTest, CompositeReplacesTheCoveredPixelsAndClips) {
+    Image target(5, 5);
+    target.setColor(Color(0, 0, 1));
+    Image source(3, 2);
+    source.setColor(Color(1, 0.5, 0));
+    target.composite(source, 3, 4);
+    for (unsigned int y = 0; y < 5; ++y)
+        for (unsigned int x = 0; x < 5; ++x) {
+            const bool covered = x >= 3 && y >= 4;
+            ASSERT_EQ(target.getColor(x, y), covered ? source.getColor(0, 0) : Color(0, 0, 1)) << x << "," << y;
+        }
+}
+
+TEST_F(ImageTest, PixelCacheViewsHandOutWholeRows) {
+    Image image(8, 2);
+    image.setColor(Color(0.25, 0.5, 0.75));
+    PixelCacheView view(image);
+    const MagickLib::PixelPacket* row = view.read(0, 1, 8, 1);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row[7].red, Image::toQuantum(0.25));
+    EXPECT_EQ(row[7].blue, Image::toQuantum(0.75));
+}
+
+TEST_F(ImageTest, SavesPngWhateverTheExtensionAndLoadsUnicodeNames) {
+    Image image(3, 2, 254, 127);
+    image.setColor(1, 1, Color(1, 0, 0));
+    const QString path = dir.filePath(QStringLiteral("vue à l'été.jpg"));
+    ASSERT_TRUE(image.save(path, nullptr));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(8), QByteArray("\x89PNG\r\n\x1a\n"));
+    file.close();
+
+    Image loaded;
+    ASSERT_TRUE(loaded.load(path));
+    EXPECT_EQ(loaded.getWidth(), 3u);
+    EXPECT_EQ(loaded.getHeight(), 2u);
+    EXPECT_EQ(loaded.getColor(1, 1), Color(1, 0, 0));
+    EXPECT_EQ(loaded.getColor(0, 0), Color());
+    EXPECT_NEAR(loaded.getXResolution(), 254, 0.5);
+}
+
+TEST_F(ImageTest, LoadingSomethingThatIsNotAnImageFails) {
+    const QString text = dir.filePath("notes.png");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("just some words\n");
+    file.close();
+    Image image;
+    EXPECT_FALSE(image.load(text));
+    EXPECT_FALSE(image.load(dir.filePath("missing.png")));
+    EXPECT_EQ(image.getWidth(), 0u);
+}
+
+TEST_F(ImageTest, SaveIntoAMissingFolderFailsWithAReason) {
+    Image image(2, 2);
+    const QString path = dir.filePath("no/such/folder/out.png");
+    EXPECT_FALSE(image.save(path, nullptr));
+    const auto result = image.write(path, nullptr);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_TRUE(result.error().contains(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(ImageTest, InterruptedSaveLeavesTheOlderFileUntouched) {
+    const QString path = dir.filePath("out.png");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older file");
+    }
+    Image image(400, 300);
+    auto controller = std::make_shared<StatusController>();
+    controller->interrupt();
+    const auto result = image.write(path, controller);
+    ASSERT_FALSE(result.has_value());
+    EXPECT_EQ(result.error(), Image::interruptedMessage());
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older file"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1) << "no temporary file left behind";
+}
+
+TEST_F(ImageTest, SaveAndScaleReportProgressToTheirController) {
+    Image image(64, 64);
+    auto controller = std::make_shared<StatusController>();
+    std::vector<Status> statuses;
+    QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) { statuses.push_back(s); });
+    image.scale(32, 16, controller);
+    EXPECT_EQ(image.getWidth(), 32u);
+    EXPECT_EQ(image.getHeight(), 16u);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back().getMessage(), "Scaling image");
+    EXPECT_EQ(statuses.back().getValue(), 100);
+    statuses.clear();
+    ASSERT_TRUE(image.save(dir.filePath("small.png"), controller));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back().getMessage(), "Saving image");
+    EXPECT_EQ(statuses.back().getValue(), 100);
+    EXPECT_EQ(statuses.back().getState(), Status::RUNNING);
+    EXPECT_FALSE(statuses.back().isIndeterminate());
+}
+
+TEST_F(ImageTest, QuarterTurnsSwapTheSides) {
+    Image image(3, 2);
+    image.setColor(0, 0, Color(1, 0, 0));
+    image.rotate(-90); // counter-clockwise: the top-left corner goes to the bottom-left
+    EXPECT_EQ(image.getWidth(), 2u);
+    EXPECT_EQ(image.getHeight(), 3u);
+    EXPECT_EQ(image.getColor(0, 2), Color(1, 0, 0));
+}
+
+} // namespace
