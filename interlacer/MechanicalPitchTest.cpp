@@ -1,6 +1,7 @@
 #include "interlacer/MechanicalPitchTest.h"
 
 #include "common/StatusBuilder.h"
+#include "interlacer/ChartJob.h"
 #include "interlacer/ColorImageProvider.h"
 #include "interlacer/ColorUtils.h"
 #include "interlacer/PitchTestLayout.h"
@@ -13,8 +14,9 @@ namespace {
 constexpr Color WHITE(1, 1, 1);
 
 // White-X-white lenses: with a hard step, the middle view fills the middle third of each lens.
-std::expected<void, QString> interlaceLenses(Canvas& strip, const std::vector<Color>& palette, double lensSize,
-                                             double lensSizeStart, unsigned int windowWidth) {
+std::expected<void, QString> interlaceLenses(Canvas& strip, const std::vector<Color>& palette,
+                                             double lensSize, double lensSizeStart,
+                                             unsigned int windowWidth) {
     const unsigned int width = strip.getWidth();
     const double widthInches = width / strip.getHorizontalResolution();
     PitchTestUtils::Strip settings;
@@ -30,7 +32,8 @@ std::expected<void, QString> interlaceLenses(Canvas& strip, const std::vector<Co
 } // namespace
 
 MechanicalPitchTest::MechanicalPitchTest(double lensSizeStart, double lensSizeEnd)
-    : statusController(std::make_shared<StatusController>()), lensSizeStart(lensSizeStart), lensSizeEnd(lensSizeEnd) {}
+    : statusController(std::make_shared<StatusController>()), lensSizeStart(lensSizeStart),
+      lensSizeEnd(lensSizeEnd) {}
 
 void MechanicalPitchTest::setStatusController(std::shared_ptr<StatusController> controller) {
     if (controller)
@@ -49,21 +52,16 @@ std::expected<void, QString> MechanicalPitchTest::generateGuideLine(Canvas& stri
 }
 
 void MechanicalPitchTest::reportStrip(unsigned int index) {
-    statusController->setStatus(StatusBuilder::builder()
-                                    ->setIndeterminate(false)
-                                    ->setInterruptible(true)
-                                    ->setDescription(QObject::tr("Pitch Test"))
-                                    ->setMessage(QObject::tr("Generating strip %1 of %2")
-                                                     .arg(index)
-                                                     .arg(PitchTestLayout::STRIP_COUNT))
-                                    ->setState(Status::RUNNING)
-                                    ->setValue(static_cast<unsigned char>(index * 10))
-                                    ->build());
-}
-
-void MechanicalPitchTest::reportInterrupted() {
     statusController->setStatus(
-        StatusBuilder::builder()->setMessage(QObject::tr("Interrupted"))->setState(Status::INTERRUPTED)->build());
+        StatusBuilder::builder()
+            ->setIndeterminate(false)
+            ->setInterruptible(true)
+            ->setDescription(QObject::tr("Pitch Test"))
+            ->setMessage(
+                QObject::tr("Generating strip %1 of %2").arg(index).arg(PitchTestLayout::STRIP_COUNT))
+            ->setState(Status::RUNNING)
+            ->setValue(static_cast<unsigned char>(index * 10))
+            ->build());
 }
 
 std::expected<void, QString> MechanicalPitchTest::generate(Canvas& canvas) {
@@ -105,7 +103,7 @@ std::expected<void, QString> MechanicalPitchTest::generate(Canvas& canvas) {
 
     for (unsigned int i = 1; i <= PitchTestLayout::STRIP_COUNT; ++i) {
         if (statusController->isInterrupted()) {
-            reportInterrupted();
+            ChartJob::interrupted(*statusController);
             return {};
         }
         reportStrip(i);

@@ -24,7 +24,8 @@ public:
 
     // White-black-white lenses of size lensSize over the whole one-row strip, the black third of
     // the first lens centred half a start lens from the left edge.
-    static std::expected<void, QString> generatePitchBar(Canvas& strip, double lensSize, double lensSizeStart);
+    static std::expected<void, QString> generatePitchBar(Canvas& strip, double lensSize,
+                                                         double lensSizeStart);
     // The first lens at the start size, white-red-white, over the left of the one-row strip; the
     // rest of the strip keeps its colours.
     static std::expected<void, QString> generateGuideLine(Canvas& strip, double lensSizeStart);
@@ -34,7 +35,6 @@ public:
 
 private:
     void reportStrip(unsigned int index);
-    void reportInterrupted();
 
     std::shared_ptr<StatusController> statusController;
     double lensSizeStart;

@@ -8,8 +8,7 @@
 #include <QDebug>
 
 MechanicalPitchTestWorker::MechanicalPitchTestWorker(const MechanicalPitchTestWorkerPayload& payload)
-    : QObject(nullptr),
-      payload(payload),
+    : QObject(nullptr), payload(payload),
       width(PitchTestUtils::pixels(payload.width(), payload.horizontalResolution())),
       height(PitchTestUtils::pixels(payload.height(), payload.verticalResolution())),
       statusController(std::make_shared<StatusController>()) {}
@@ -29,20 +28,21 @@ void MechanicalPitchTestWorker::onStarted() {
 
 std::expected<void, QString> MechanicalPitchTestWorker::run() {
     ChartJob::report(*statusController, tr("Initialization"), 100);
-    qInfo().noquote() << PitchTestUtils::parameters(QStringLiteral("Creating Mechanical Pitch Test with parameters"),
-                                                    payload.outputFile(), QString(), payload.lensSizeStart(),
-                                                    payload.lensSizeEnd(), payload.horizontalResolution(),
-                                                    payload.verticalResolution(), width, height);
-    if (auto checked = PitchTestUtils::checkChart(payload.lensSizeStart(), payload.lensSizeEnd(),
-                                                  payload.horizontalResolution(), payload.verticalResolution(),
-                                                  payload.width(), payload.height(), width, height);
+    qInfo().noquote() << PitchTestUtils::parameters(
+        QStringLiteral("Creating Mechanical Pitch Test with parameters"), payload.outputFile(), QString(),
+        payload.lensSizeStart(), payload.lensSizeEnd(), payload.horizontalResolution(),
+        payload.verticalResolution(), width, height);
+    if (auto checked = PitchTestUtils::checkChart(
+            payload.lensSizeStart(), payload.lensSizeEnd(), payload.horizontalResolution(),
+            payload.verticalResolution(), payload.width(), payload.height(), width, height);
         !checked)
         return checked;
 
     MechanicalPitchTest test(payload.lensSizeStart(), payload.lensSizeEnd());
     Canvas canvas(width, height, payload.horizontalResolution(), payload.verticalResolution());
     if (canvas.getWidth() != width || canvas.getHeight() != height)
-        return std::unexpected(tr("Cannot allocate the chart image of %1 x %2 pixels.").arg(width).arg(height));
+        return std::unexpected(
+            tr("Cannot allocate the chart image of %1 x %2 pixels.").arg(width).arg(height));
     test.setStatusController(statusController);
     if (auto drawn = test.generate(canvas); !drawn)
         return drawn;

@@ -2,16 +2,15 @@
 
 #include "common/StatusBuilder.h"
 #include "interlacer/AlignmentImageProvider.h"
+#include "interlacer/ChartJob.h"
 #include "interlacer/ColorImageProvider.h"
 #include "interlacer/ColorUtils.h"
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
 
 OpticalPitchTest::OpticalPitchTest(double cellSizeStart, double cellSizeEnd, ColorImageType type)
-    : statusController(std::make_shared<StatusController>()),
-      cellSizeStart(cellSizeStart),
-      cellSizeEnd(cellSizeEnd),
-      type(type) {}
+    : statusController(std::make_shared<StatusController>()), cellSizeStart(cellSizeStart),
+      cellSizeEnd(cellSizeEnd), type(type) {}
 
 void OpticalPitchTest::setStatusController(std::shared_ptr<StatusController> controller) {
     if (controller)
@@ -29,7 +28,8 @@ std::expected<void, QString> OpticalPitchTest::generateAlignmentFrame(Canvas& st
 }
 
 std::expected<void, QString> OpticalPitchTest::genetatePitchBar(Canvas& strip, double cellSize) const {
-    const std::vector<Color>& palette = type == ColorImageType::BLACK_AND_WHITE ? ColorUtils::KW : ColorUtils::RYGCBM;
+    const std::vector<Color>& palette =
+        type == ColorImageType::BLACK_AND_WHITE ? ColorUtils::KW : ColorUtils::RYGCBM;
     PitchTestUtils::Strip settings;
     settings.cellSize = cellSize;
     settings.cellOffset = -(strip.getWidth() / strip.getHorizontalResolution()) / 2;
@@ -42,14 +42,9 @@ std::expected<void, QString> OpticalPitchTest::genetatePitchBar(Canvas& strip, d
         std::move(settings));
 }
 
-void OpticalPitchTest::reportInterrupted() {
-    statusController->setStatus(
-        StatusBuilder::builder()->setMessage(QObject::tr("Interrupted"))->setState(Status::INTERRUPTED)->build());
-}
-
 std::expected<void, QString> OpticalPitchTest::generate(Canvas& canvas) {
     if (statusController->isInterrupted()) {
-        reportInterrupted();
+        ChartJob::interrupted(*statusController);
         return {};
     }
     auto running = [this](const QString& message, unsigned int value) {
@@ -85,7 +80,7 @@ std::expected<void, QString> OpticalPitchTest::generate(Canvas& canvas) {
 
     for (unsigned int i = 1; i <= PitchTestLayout::STRIP_COUNT; ++i) {
         if (statusController->isInterrupted()) {
-            reportInterrupted();
+            ChartJob::interrupted(*statusController);
             return {};
         }
         running(QObject::tr("Generating strip %1 of %2").arg(i).arg(PitchTestLayout::STRIP_COUNT), i * 10);

@@ -36,8 +36,6 @@ public:
     ColorImageType getType() const { return type; }
 
 private:
-    void reportInterrupted();
-
     std::shared_ptr<StatusController> statusController;
     std::uint16_t alignmentViews = ALIGNMENT_VIEWS;
     double cellSizeStart;

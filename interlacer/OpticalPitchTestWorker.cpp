@@ -8,8 +8,7 @@
 #include <QDebug>
 
 OpticalPitchTestWorker::OpticalPitchTestWorker(const OpticalPitchTestWorkerPayload& payload)
-    : QObject(nullptr),
-      payload(payload),
+    : QObject(nullptr), payload(payload),
       width(PitchTestUtils::pixels(payload.width(), payload.horizontalResolution())),
       height(PitchTestUtils::pixels(payload.height(), payload.verticalResolution())),
       statusController(std::make_shared<StatusController>()) {}
@@ -29,22 +28,24 @@ void OpticalPitchTestWorker::onStarted() {
 
 std::expected<void, QString> OpticalPitchTestWorker::run() {
     ChartJob::report(*statusController, tr("Initialization"), 100);
-    const QString typeText = payload.type() == ColorImageType::BLACK_AND_WHITE ? QStringLiteral("black & white")
-                                                                               : QStringLiteral("color");
-    qInfo().noquote() << PitchTestUtils::parameters(QStringLiteral("Creating Optical Pitch Test with parameters"),
-                                                    payload.outputFile(), typeText, payload.cellSizeStart(),
-                                                    payload.cellSizeEnd(), payload.horizontalResolution(),
-                                                    payload.verticalResolution(), width, height);
-    if (auto checked = PitchTestUtils::checkChart(payload.cellSizeStart(), payload.cellSizeEnd(),
-                                                  payload.horizontalResolution(), payload.verticalResolution(),
-                                                  payload.width(), payload.height(), width, height);
+    const QString typeText = payload.type() == ColorImageType::BLACK_AND_WHITE
+                                 ? QStringLiteral("black & white")
+                                 : QStringLiteral("color");
+    qInfo().noquote() << PitchTestUtils::parameters(
+        QStringLiteral("Creating Optical Pitch Test with parameters"), payload.outputFile(), typeText,
+        payload.cellSizeStart(), payload.cellSizeEnd(), payload.horizontalResolution(),
+        payload.verticalResolution(), width, height);
+    if (auto checked = PitchTestUtils::checkChart(
+            payload.cellSizeStart(), payload.cellSizeEnd(), payload.horizontalResolution(),
+            payload.verticalResolution(), payload.width(), payload.height(), width, height);
         !checked)
         return checked;
 
     OpticalPitchTest test(payload.cellSizeStart(), payload.cellSizeEnd(), payload.type());
     Canvas canvas(width, height, payload.horizontalResolution(), payload.verticalResolution());
     if (canvas.getWidth() != width || canvas.getHeight() != height)
-        return std::unexpected(tr("Cannot allocate the chart image of %1 x %2 pixels.").arg(width).arg(height));
+        return std::unexpected(
+            tr("Cannot allocate the chart image of %1 x %2 pixels.").arg(width).arg(height));
     test.setStatusController(statusController);
     if (auto drawn = test.generate(canvas); !drawn)
         return drawn;

@@ -9,12 +9,12 @@ public:
     // Layout of a chart of width x height pixels.
     PitchTestLayout(unsigned int width, unsigned int height);
 
-    double stripPitch() const { return a; }          // exact strip height, in pixels
-    unsigned int stripHeight() const { return hs; }  // round(stripPitch)
-    double gap() const { return g; }                 // stripPitch / 4, not rounded
-    unsigned int stripWidth() const { return ws; }   // round(width - 2 gap)
-    unsigned int border() const { return e; }        // round(gap): left edge of the strips
-    unsigned int fontSize() const { return f; }      // stripHeight / 3, in points
+    double stripPitch() const { return a; }         // exact strip height, in pixels
+    unsigned int stripHeight() const { return hs; } // round(stripPitch)
+    double gap() const { return g; }                // stripPitch / 4, not rounded
+    unsigned int stripWidth() const { return ws; }  // round(width - 2 gap)
+    unsigned int border() const { return e; }       // round(gap): left edge of the strips
+    unsigned int fontSize() const { return f; }     // stripHeight / 3, in points
     // Top row of strip `index` (0 to 9): round(gap + index x (stripPitch + gap)).
     unsigned int stripY(unsigned int index) const;
     // Whether every strip has at least one pixel.

@@ -3,13 +3,11 @@
 #include "interlacer/CamerasArray.h"
 #include "interlacer/ImageWeightMatrix.h"
 #include "interlacer/Interlacer.h"
+#include "interlacer/PitchTestLayout.h"
 #include "interlacer/PixelSubdivisionMatrix.h"
 #include "interlacer/SphericalLightField.h"
 
 #include <QLocale>
-
-#include "interlacer/PitchTestLayout.h"
-
 #include <QObject>
 
 #include <algorithm>
@@ -17,12 +15,14 @@
 
 namespace PitchTestUtils {
 
-std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<ImageProvider> provider, Strip&& strip) {
+std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<ImageProvider> provider,
+                                            Strip&& strip) {
     const unsigned int width = canvas.getWidth();
     const double distance = width / canvas.getHorizontalResolution();
     const std::uint16_t views = provider->getNumberOfImages();
 
-    auto lightField = std::make_unique<SphericalLightField>(SphericalLightField::Data{strip.cellSize, ANGLE_OF_VIEW, distance});
+    auto lightField = std::make_unique<SphericalLightField>(
+        SphericalLightField::Data{strip.cellSize, ANGLE_OF_VIEW, distance});
     if (strip.cellOffset)
         lightField->setCellOffset(*strip.cellOffset, 0);
 
@@ -35,7 +35,8 @@ std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<Imag
     data.cameras = std::make_unique<CamerasArray>(CamerasArray::Data{views, ANGLE_OF_VIEW, distance, 0});
 
     Interlacer interlacer(std::move(data));
-    interlacer.setPixelSubdivisionMatrix(std::make_unique<PixelSubdivisionMatrix>(1, std::max<std::uint8_t>(1, strip.subdivisions)));
+    interlacer.setPixelSubdivisionMatrix(
+        std::make_unique<PixelSubdivisionMatrix>(1, std::max<std::uint8_t>(1, strip.subdivisions)));
     if (strip.curve)
         interlacer.setTransitionCurve(std::move(strip.curve));
     return interlacer.interlace();

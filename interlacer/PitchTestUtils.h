@@ -19,17 +19,18 @@ namespace PitchTestUtils {
 inline constexpr double ANGLE_OF_VIEW = 0.9272952180016122;
 
 struct Strip {
-    double cellSize = 0.0;               // inches
-    std::optional<double> cellOffset;    // inches from the strip centre; none keeps cell 0 centred
-    unsigned int windowWidth = 0;        // columns drawn, from the left edge
-    std::uint8_t subdivisions = 1;       // horizontal sub-pixels per pixel
+    double cellSize = 0.0;                  // inches
+    std::optional<double> cellOffset;       // inches from the strip centre; none keeps cell 0 centred
+    unsigned int windowWidth = 0;           // columns drawn, from the left edge
+    std::uint8_t subdivisions = 1;          // horizontal sub-pixels per pixel
     std::unique_ptr<TransitionCurve> curve; // none keeps the interlacer's straight line
 };
 
 // Interlaces the first strip.windowWidth columns of the one-row canvas from the provider's views,
 // one virtual camera per view, the viewer one strip width away. The interlacer reports to a
 // channel of its own: the charts look at interruption between strips.
-std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<ImageProvider> provider, Strip&& strip);
+std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<ImageProvider> provider,
+                                            Strip&& strip);
 
 // The pitch of a lens or cell size, as written on the chart: "%.3f" lenses per inch.
 QString pitchLabel(double size);

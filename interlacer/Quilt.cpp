@@ -7,13 +7,8 @@
 
 Quilt::Quilt(std::unique_ptr<ImageProvider> provider, Layout layout, std::uint8_t rows, std::uint8_t cols,
              std::uint16_t blockWidth, std::uint16_t blockHeight)
-    : statusController(std::make_shared<StatusController>()),
-      provider(std::move(provider)),
-      layout(layout),
-      rows(rows),
-      cols(cols),
-      blockWidth(blockWidth),
-      blockHeight(blockHeight) {}
+    : statusController(std::make_shared<StatusController>()), provider(std::move(provider)), layout(layout),
+      rows(rows), cols(cols), blockWidth(blockWidth), blockHeight(blockHeight) {}
 
 void Quilt::setStatusController(const std::shared_ptr<StatusController>& controller) {
     if (controller)
@@ -42,13 +37,14 @@ std::unique_ptr<Image> Quilt::generate() {
                                                 ->build());
                 return quilt;
             }
-            statusController->setStatus(StatusBuilder::builder()
-                                            ->setValue(static_cast<unsigned char>(v * 100 / n))
-                                            ->setDescription(QObject::tr("Generating quilt"))
-                                            ->setMessage(QObject::tr("Processing image %1 of %2").arg(v + 1).arg(n))
-                                            ->setInterruptible(true)
-                                            ->setState(Status::RUNNING)
-                                            ->build());
+            statusController->setStatus(
+                StatusBuilder::builder()
+                    ->setValue(static_cast<unsigned char>(v * 100 / n))
+                    ->setDescription(QObject::tr("Generating quilt"))
+                    ->setMessage(QObject::tr("Processing image %1 of %2").arg(v + 1).arg(n))
+                    ->setInterruptible(true)
+                    ->setState(Status::RUNNING)
+                    ->build());
             std::unique_ptr<Image> view = provider->getImage(v);
             if (view && view->getWidth() > 0 && view->getHeight() > 0) {
                 view->scale(blockWidth, blockHeight, nullptr);

@@ -26,10 +26,12 @@ std::expected<void, QString> QuiltWorker::run() {
     if (payload.inputFiles().isEmpty())
         return std::unexpected(tr("There is no image to put into the quilt."));
     if (payload.rows() == 0 || payload.cols() == 0 || payload.blockWidth() == 0 || payload.blockHeight() == 0)
-        return std::unexpected(tr("The quilt needs at least one row, one column and a block of at least one pixel."));
+        return std::unexpected(
+            tr("The quilt needs at least one row, one column and a block of at least one pixel."));
 
-    Quilt quilt(std::make_unique<FileImageProvider>(payload.inputFiles(), FileImageProvider::NONE), payload.layout(),
-                payload.rows(), payload.cols(), payload.blockWidth(), payload.blockHeight());
+    Quilt quilt(std::make_unique<FileImageProvider>(payload.inputFiles(), FileImageProvider::NONE),
+                payload.layout(), payload.rows(), payload.cols(), payload.blockWidth(),
+                payload.blockHeight());
     quilt.setStatusController(statusController);
     std::unique_ptr<Image> image = quilt.generate();
 
@@ -40,7 +42,8 @@ std::expected<void, QString> QuiltWorker::run() {
     const unsigned int width = unsigned(payload.cols()) * payload.blockWidth();
     const unsigned int height = unsigned(payload.rows()) * payload.blockHeight();
     if (image->getWidth() != width || image->getHeight() != height)
-        return std::unexpected(tr("Cannot allocate the quilt image of %1 x %2 pixels.").arg(width).arg(height));
+        return std::unexpected(
+            tr("Cannot allocate the quilt image of %1 x %2 pixels.").arg(width).arg(height));
     // Once started, the write runs to its end.
     const auto written = ChartJob::write(*statusController, *image, payload.outputFile(), nullptr);
     if (!written)

@@ -1,7 +1,7 @@
 // Mechanical pitch-test chart: strip geometry, the black third of every lens at each strip's
 // pitch, the red guide, labels, statuses, the file written and interruption.
-#include "interlacer/Canvas.h"
 #include "interlacer/MechanicalPitchTest.h"
+#include "interlacer/Canvas.h"
 #include "interlacer/MechanicalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
@@ -151,8 +151,8 @@ TEST_F(MechanicalPitchTestChart, EveryStripShowsTheBlackThirdOfItsLensesAndTheRe
     const int guideX = e + int(startPixels / 2);
 
     // White border all round.
-    for (const QPoint p : {QPoint(3, 3), QPoint(5, 250), QPoint(995, 250), QPoint(500, 505), QPoint(guideX, 5),
-                           QPoint(guideX, 505)})
+    for (const QPoint p : {QPoint(3, 3), QPoint(5, 250), QPoint(995, 250), QPoint(500, 505),
+                           QPoint(guideX, 5), QPoint(guideX, 505)})
         EXPECT_TRUE(isWhite(image.pixel(p))) << p.x() << ", " << p.y();
 
     for (unsigned int i = 0; i < 10; ++i) {
@@ -281,8 +281,8 @@ TEST_F(MechanicalPitchTestWorkerTest, WritesTheChartAtThePrinterResolutionWithIt
 TEST_F(MechanicalPitchTestWorkerTest, LogsItsParameters) {
     static QStringList messages;
     messages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
             if (type == QtInfoMsg)
                 messages << text;
         });
@@ -292,7 +292,9 @@ TEST_F(MechanicalPitchTestWorkerTest, LogsItsParameters) {
     worker.onStarted();
     qInstallMessageHandler(previous);
     EXPECT_TRUE(messages.contains("Creating Mechanical Pitch Test with parameters\n"
-                                  "\toutputFile: " + output + "\n"
+                                  "\toutputFile: " +
+                                  output +
+                                  "\n"
                                   "\tpitchStart: 40,\n"
                                   "\tpitchEnd: 48,\n"
                                   "\thorizontalResolution: 600 PPI,\n"

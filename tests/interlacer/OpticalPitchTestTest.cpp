@@ -1,7 +1,7 @@
 // Optical pitch-test chart: colour and black-and-white strips at their cell sizes over the
 // alignment bars, labels, statuses, the file written, the log and interruption.
-#include "interlacer/Canvas.h"
 #include "interlacer/OpticalPitchTest.h"
+#include "interlacer/Canvas.h"
 #include "interlacer/OpticalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
 
@@ -239,7 +239,8 @@ TEST_F(OpticalPitchTestWorkerTest, WritesTheChartAtThePrinterResolutionWithItsSt
     EXPECT_EQ(steps[13].message, "Process completed");
     EXPECT_EQ(steps[13].state, Status::COMPLETED);
     // The background's scale reports its progress on the job's channel.
-    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(), [](const Record& r) { return r.message == "Scaling image"; }));
+    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
+                            [](const Record& r) { return r.message == "Scaling image"; }));
 }
 
 TEST_F(OpticalPitchTestWorkerTest, LogsItsParametersWithThePalette) {
@@ -248,7 +249,8 @@ TEST_F(OpticalPitchTestWorkerTest, LogsItsParametersWithThePalette) {
         ColorImageType type;
         const char* text;
     };
-    for (const Case c : {Case{ColorImageType::BLACK_AND_WHITE, "black & white"}, Case{ColorImageType::COLOR, "color"}}) {
+    for (const Case c :
+         {Case{ColorImageType::BLACK_AND_WHITE, "black & white"}, Case{ColorImageType::COLOR, "color"}}) {
         messages.clear();
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -301,8 +303,8 @@ TEST_F(OpticalPitchTestWorkerTest, AnInterruptionReportedTwiceAndNothingWritten)
 
 TEST_F(OpticalPitchTestWorkerTest, AChartThatCannotBeWrittenEndsFailedWithItsReason) {
     QTemporaryDir dir;
-    OpticalPitchTestWorker worker(
-        payload(dir.filePath(QStringLiteral("missing/chart.png")), ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
+    OpticalPitchTestWorker worker(payload(dir.filePath(QStringLiteral("missing/chart.png")),
+                                          ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
     auto controller = std::make_shared<StatusController>();
     worker.setStatusController(controller);
     std::vector<Record> statuses;
@@ -314,7 +316,8 @@ TEST_F(OpticalPitchTestWorkerTest, AChartThatCannotBeWrittenEndsFailedWithItsRea
     worker.onStarted();
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.back().state, Status::FAILED);
-    EXPECT_TRUE(statuses.back().message.contains("missing/chart.png")) << statuses.back().message.toStdString();
+    EXPECT_TRUE(statuses.back().message.contains("missing/chart.png"))
+        << statuses.back().message.toStdString();
     EXPECT_EQ(errors, QStringList{statuses.back().message});
     for (const Record& r : statuses)
         EXPECT_NE(r.message, "Process completed");

@@ -32,10 +32,12 @@ protected:
     static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
 
     void SetUp() override {
-        ASSERT_TRUE(TestImages::write(dir.filePath("view1.png"), 60, 20,
-                                      [](int x, int) { return x < 30 ? QColor(Qt::red) : QColor(Qt::blue); }));
+        ASSERT_TRUE(TestImages::write(dir.filePath("view1.png"), 60, 20, [](int x, int) {
+            return x < 30 ? QColor(Qt::red) : QColor(Qt::blue);
+        }));
         for (int i = 1; i < 5; ++i)
-            ASSERT_TRUE(TestImages::writeUniform(dir.filePath(QString("view%1.png").arg(i + 1)), 30, 20, COLORS[i]));
+            ASSERT_TRUE(
+                TestImages::writeUniform(dir.filePath(QString("view%1.png").arg(i + 1)), 30, 20, COLORS[i]));
     }
 
     QStringList views(int count) const {
@@ -89,7 +91,8 @@ TEST_F(QuiltTest, FillsTheGridRowByRowFromTheTopOrFromTheBottom) {
     };
     for (const Case c : {Case{Quilt::Layout::TopDown, 0}, Case{Quilt::Layout::BottomUp, 1}}) {
         SCOPED_TRACE(c.firstRow == 0 ? "top down" : "bottom up");
-        Quilt quilt(std::make_unique<FileImageProvider>(views(4), FileImageProvider::NONE), c.layout, 2, 2, 100, 50);
+        Quilt quilt(std::make_unique<FileImageProvider>(views(4), FileImageProvider::NONE), c.layout, 2, 2,
+                    100, 50);
         auto controller = std::make_shared<StatusController>();
         quilt.setStatusController(controller);
         std::vector<Record> statuses;
@@ -120,15 +123,15 @@ TEST_F(QuiltTest, FillsTheGridRowByRowFromTheTopOrFromTheBottom) {
 
 TEST_F(QuiltTest, MissingViewsLeaveBlocksBlackAndSurplusViewsAreLeftOut) {
     {
-        Quilt quilt(std::make_unique<FileImageProvider>(views(3), FileImageProvider::NONE), Quilt::Layout::TopDown, 2,
-                    2, 100, 50);
+        Quilt quilt(std::make_unique<FileImageProvider>(views(3), FileImageProvider::NONE),
+                    Quilt::Layout::TopDown, 2, 2, 100, 50);
         const QImage pixels = pixelsOf(*quilt.generate());
         EXPECT_EQ(blockColor(pixels, 0, 1), COLORS[2]);
         EXPECT_EQ(blockColor(pixels, 1, 1), QColor(Qt::black));
     }
     {
-        Quilt quilt(std::make_unique<FileImageProvider>(views(5), FileImageProvider::NONE), Quilt::Layout::TopDown, 2,
-                    2, 100, 50);
+        Quilt quilt(std::make_unique<FileImageProvider>(views(5), FileImageProvider::NONE),
+                    Quilt::Layout::TopDown, 2, 2, 100, 50);
         const QImage pixels = pixelsOf(*quilt.generate());
         EXPECT_EQ(blockColor(pixels, 1, 1), COLORS[3]);
         for (int y = 0; y < 100; y += 5)
@@ -139,8 +142,8 @@ TEST_F(QuiltTest, MissingViewsLeaveBlocksBlackAndSurplusViewsAreLeftOut) {
         // An unreadable view leaves its block black; the others are composed.
         QStringList files = views(4);
         files[1] = dir.filePath("missing.png");
-        Quilt quilt(std::make_unique<FileImageProvider>(files, FileImageProvider::NONE), Quilt::Layout::TopDown, 2, 2,
-                    100, 50);
+        Quilt quilt(std::make_unique<FileImageProvider>(files, FileImageProvider::NONE),
+                    Quilt::Layout::TopDown, 2, 2, 100, 50);
         const QImage pixels = pixelsOf(*quilt.generate());
         expectFirstView(pixels, 0, 0);
         EXPECT_EQ(blockColor(pixels, 1, 0), QColor(Qt::black));
@@ -186,17 +189,18 @@ TEST_F(QuiltTest, WorkerWritesTheQuiltAt72PixelsPerInch) {
     std::vector<QString> messages;
     for (const Record& r : statuses)
         messages.push_back(r.message);
-    EXPECT_EQ(messages, (std::vector<QString>{"Initialization", "Processing image 1 of 4", "Processing image 2 of 4",
-                                              "Processing image 3 of 4", "Processing image 4 of 4",
-                                              "Writing image to disk", "Process completed"}));
+    EXPECT_EQ(messages,
+              (std::vector<QString>{"Initialization", "Processing image 1 of 4", "Processing image 2 of 4",
+                                    "Processing image 3 of 4", "Processing image 4 of 4",
+                                    "Writing image to disk", "Process completed"}));
     EXPECT_EQ(statuses.front().value, 100);
     EXPECT_EQ(statuses.back().state, Status::COMPLETED);
 }
 
 TEST_F(QuiltTest, InterruptionBeforeTheThirdViewWritesNothing) {
     {
-        Quilt quilt(std::make_unique<FileImageProvider>(views(4), FileImageProvider::NONE), Quilt::Layout::TopDown, 2,
-                    2, 100, 50);
+        Quilt quilt(std::make_unique<FileImageProvider>(views(4), FileImageProvider::NONE),
+                    Quilt::Layout::TopDown, 2, 2, 100, 50);
         auto controller = std::make_shared<StatusController>();
         quilt.setStatusController(controller);
         QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
