@@ -5,6 +5,7 @@
 #include "interlacer/MechanicalPitchTest.h"
 #include "interlacer/PitchTestUtils.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 MechanicalPitchTestWorker::MechanicalPitchTestWorker(const MechanicalPitchTestWorkerPayload& payload)
@@ -37,6 +38,8 @@ std::expected<void, QString> MechanicalPitchTestWorker::run() {
             payload.verticalResolution(), payload.width(), payload.height(), width, height);
         !checked)
         return checked;
+    if (auto font = PitchTestUtils::labelFont(QCoreApplication::applicationDirPath()); !font)
+        return std::unexpected(font.error());
 
     MechanicalPitchTest test(payload.lensSizeStart(), payload.lensSizeEnd());
     Canvas canvas(width, height, payload.horizontalResolution(), payload.verticalResolution());

@@ -5,6 +5,7 @@
 #include "interlacer/OpticalPitchTest.h"
 #include "interlacer/PitchTestUtils.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 OpticalPitchTestWorker::OpticalPitchTestWorker(const OpticalPitchTestWorkerPayload& payload)
@@ -40,6 +41,8 @@ std::expected<void, QString> OpticalPitchTestWorker::run() {
             payload.verticalResolution(), payload.width(), payload.height(), width, height);
         !checked)
         return checked;
+    if (auto font = PitchTestUtils::labelFont(QCoreApplication::applicationDirPath()); !font)
+        return std::unexpected(font.error());
 
     OpticalPitchTest test(payload.cellSizeStart(), payload.cellSizeEnd(), payload.type());
     Canvas canvas(width, height, payload.horizontalResolution(), payload.verticalResolution());

@@ -7,6 +7,8 @@
 #include "interlacer/PixelSubdivisionMatrix.h"
 #include "interlacer/SphericalLightField.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QObject>
 
@@ -72,6 +74,19 @@ QString parameters(const QString& title, const QString& outputFile, const QStrin
     line(QStringLiteral("width: %1 pixels,").arg(width));
     line(QStringLiteral("height: %1 pixels").arg(height));
     return text;
+}
+
+std::expected<QString, QString> labelFont(const QString& programDirectory) {
+    for (const QString& path : {programDirectory + QStringLiteral("/../Resources/default.ttf"),
+                                programDirectory + QStringLiteral("/default.ttf")}) {
+        if (QFileInfo(path).isFile())
+            return QFileInfo(path).absoluteFilePath();
+    }
+    return std::unexpected(
+        QObject::tr(
+            "The label font \"default.ttf\" is missing: it belongs in \"%1\" or in its \"../Resources\" "
+            "folder.")
+            .arg(QDir::toNativeSeparators(programDirectory)));
 }
 
 std::expected<void, QString> checkChart(double sizeStart, double sizeEnd, double horizontalResolution,

@@ -48,6 +48,10 @@ QString parameters(const QString& title, const QString& outputFile, const QStrin
                    double sizeEnd, double horizontalResolution, double verticalResolution, unsigned int width,
                    unsigned int height);
 
+// The label font "default.ttf" as every sized image picks it: in the program directory's
+// "../Resources", else in the program directory. Without it the labels would be left out.
+std::expected<QString, QString> labelFont(const QString& programDirectory);
+
 // Why a chart cannot be drawn from these values, if it cannot: every length and resolution must
 // be a positive number, and each of the ten strips needs at least one pixel.
 std::expected<void, QString> checkChart(double sizeStart, double sizeEnd, double horizontalResolution,

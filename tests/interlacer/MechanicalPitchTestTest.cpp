@@ -6,8 +6,10 @@
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -416,4 +418,27 @@ TEST_F(MechanicalPitchTestWorkerTest, AnInterruptedWriteLeavesAnOlderChartIntact
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "older chart");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"chart.png"});
+}
+
+TEST(MechanicalPitchTestLabelFont, IsFoundInResourcesBeforeTheProgramFolderAndMissingIsAnError) {
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(program));
+    const auto missing = PitchTestUtils::labelFont(program);
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().contains("default.ttf")) << missing.error().toStdString();
+
+    auto touch = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly);
+    };
+    ASSERT_TRUE(touch(program + "/default.ttf"));
+    EXPECT_EQ(PitchTestUtils::labelFont(program).value_or(QString()),
+              QFileInfo(program + "/default.ttf").absoluteFilePath());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("Resources")));
+    ASSERT_TRUE(touch(dir.filePath("Resources/default.ttf")));
+    EXPECT_EQ(PitchTestUtils::labelFont(program).value_or(QString()),
+              QFileInfo(dir.filePath("Resources/default.ttf")).absoluteFilePath());
+    // The test program itself finds the font the build placed next to it.
+    EXPECT_TRUE(PitchTestUtils::labelFont(QCoreApplication::applicationDirPath()));
 }
