@@ -42,6 +42,10 @@ struct Session::Impl {
     bool aborted(std::uint64_t generation) const { return generationCounter.load() != generation || quit.load(); }
     // Waits while paused; false when the work was replaced or cancelled meanwhile.
     bool holdWhilePaused(std::uint64_t generation);
+    void setBuilding(bool value);
+    // Under the mutex: no taken work is being rendered. A cancelled or replaced scene that is
+    // still being built counts as stopped.
+    bool stopped() const { return !busy || (building && aborted(takenGeneration)); }
     void updateDisplay(const Work& work, int samplesDone, bool restart);
 
     Session* session;
@@ -52,7 +56,9 @@ struct Session::Impl {
     std::optional<Work> pending;
     bool started = false;
     bool paused = false;
-    bool busy = false;  // the render thread is working on taken work
+    bool busy = false;      // the render thread is working on taken work
+    bool building = false;  // ... and is still building the BVH and loading images
+    std::uint64_t takenGeneration = 0;
     std::atomic<bool> quit{false};
     std::atomic<std::uint64_t> generationCounter{0};
     std::thread thread;
@@ -142,7 +148,7 @@ void Session::draw() {
 
 void Session::wait() {
     std::unique_lock lock(d->mutex);
-    d->changed.wait(lock, [this] { return !d->busy && !(d->started && d->pending) ; });
+    d->changed.wait(lock, [this] { return d->stopped() && !(d->started && d->pending); });
 }
 
 void Session::cancel(bool) {
@@ -151,7 +157,9 @@ void Session::cancel(bool) {
     d->pending.reset();
     d->started = false;
     d->changed.notify_all();
-    d->changed.wait(lock, [this] { return !d->busy; });
+    // A scene still being built (a large image loading) touches neither the scene nor the driver
+    // and is abandoned as soon as it is done, so the cancel does not wait for it.
+    d->changed.wait(lock, [this] { return d->stopped(); });
 }
 
 void Session::Impl::run() {
@@ -162,6 +170,7 @@ void Session::Impl::run() {
             return;
         Work work = std::move(*pending);
         pending.reset();
+        takenGeneration = work.generation;
         busy = true;
         lock.unlock();
         render(work);
@@ -171,6 +180,12 @@ void Session::Impl::run() {
     }
 }
 
+void Session::Impl::setBuilding(bool value) {
+    std::lock_guard lock(mutex);
+    building = value;
+    changed.notify_all();
+}
+
 bool Session::Impl::holdWhilePaused(std::uint64_t generation) {
     std::unique_lock lock(mutex);
     changed.wait(lock, [&] { return !paused || aborted(generation); });
@@ -178,8 +193,11 @@ bool Session::Impl::holdWhilePaused(std::uint64_t generation) {
 }
 
 void Session::Impl::render(const Work& work) {
-    if (!renderScene || renderScene->revision() != work.scene->revision)
+    if (!renderScene || renderScene->revision() != work.scene->revision) {
+        setBuilding(true);
         renderScene = std::make_unique<kernel::RenderScene>(*work.scene);
+        setBuilding(false);
+    }
     if (aborted(work.generation))
         return;
 
