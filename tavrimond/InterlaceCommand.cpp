@@ -1,0 +1,395 @@
+// Headless interlace command: option parsing and checks, then one interlacing job run to its end.
+#include "tavrimond/InterlaceCommand.h"
+
+#include "common/StatusController.h"
+#include "common/geometry/PageUtils.h"
+#include "interlacer/InterlacerWorker.h"
+#include "tavrimond/CommandUtils.h"
+#include "tavrimond/InterlaceApplication.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QMutex>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <Magick++.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The largest print, in pixels along either side, that the program makes.
+constexpr double MAX_PIXELS = 144000.0;
+
+QString mainTr(const char* text) {
+    return QCoreApplication::translate("main", text);
+}
+
+using Checked = std::expected<double, QString>;
+
+// A real option: absent, not a number (also "nan" and "inf"), then out of [min, max].
+Checked readReal(const QCommandLineParser& parser, const QString& name, const QString& label, double min,
+                 double max) {
+    if (!parser.isSet(name))
+        return std::unexpected(label + QStringLiteral(" is mandatory."));
+    bool ok = false;
+    const double value = parser.value(name).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::unexpected(label + QStringLiteral(" is not a number."));
+    if (value < min || value > max)
+        return std::unexpected(label + QStringLiteral(" must be between %1 and %2.")
+                                           .arg(QString::number(min), QString::number(max)));
+    return value;
+}
+
+// An integer option with a default when absent.
+std::expected<int, QString> readInteger(const QCommandLineParser& parser, const QString& name,
+                                        const QString& label, int fallback, int min, int max,
+                                        const QString& notNumber) {
+    if (!parser.isSet(name))
+        return fallback;
+    bool ok = false;
+    const int value = parser.value(name).toInt(&ok, 10);
+    if (!ok)
+        return std::unexpected(notNumber);
+    if (value < min || value > max)
+        return std::unexpected(label + QStringLiteral(" must be between %1 and %2.").arg(min).arg(max));
+    return value;
+}
+
+// Plain image files of the folder (no hidden files), sorted by name ignoring case.
+QStringList imageFiles(const QString& folder) {
+    QDir dir(folder);
+    dir.setFilter(QDir::Files);
+    dir.setNameFilters({QStringLiteral("*.jpg"), QStringLiteral("*.png"), QStringLiteral("*.tif")});
+    QFileInfoList entries = dir.entryInfoList();
+    std::stable_sort(entries.begin(), entries.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const int folded = a.fileName().compare(b.fileName(), Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a.fileName() < b.fileName();
+    });
+    QStringList files;
+    for (const QFileInfo& entry : entries)
+        files.append(entry.absoluteFilePath());
+    return files;
+}
+
+bool sameFile(const QFileInfo& a, const QString& b) {
+    const QString canonical = a.canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(b).canonicalFilePath();
+}
+
+// Checks the output path; makes its folder when missing and probes that the file can be made.
+std::optional<QString> checkOutput(const QString& path, bool force, const QStringList& inputFiles) {
+    const QFileInfo info(path);
+    if (info.exists()) {
+        if (!force)
+            return QStringLiteral("Output file already exists.");
+        if (info.isDir())
+            return QStringLiteral("Output file must not be a directory.");
+        if (std::any_of(inputFiles.begin(), inputFiles.end(),
+                        [&](const QString& input) { return sameFile(info, input); }))
+            return QStringLiteral("Output file must not be one of the input images.");
+        return std::nullopt;
+    }
+    const QDir folder = info.absoluteDir();
+    if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
+        return QStringLiteral("Cannot create output directory.");
+    QFile probe(path);
+    if (!probe.open(QIODevice::WriteOnly))
+        return QStringLiteral("Cannot create output file.");
+    probe.close();
+    if (!probe.remove())
+        return QString();
+    return std::nullopt;
+}
+
+} // namespace
+
+void InterlaceCommand::setUpParser(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral("Tavrimond command line"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QString rowsText = mainTr("The interlacer will generate multiple interlaced images from the same sequence as "
+                                "specified by the parameters rows and cols.");
+    parser.addOptions({
+        {QStringLiteral("cmd"), mainTr("Interlace a sequence of images offline.")},
+        {{QStringLiteral("i"), QStringLiteral("input-dir")},
+         mainTr("The directory containing the files to interlace."),
+         mainTr("dir")},
+        {{QStringLiteral("o"), QStringLiteral("output-file")}, mainTr("The name of the generated interlaced file."), mainTr("file")},
+        {{QStringLiteral("f"), QStringLiteral("force")}, mainTr("Force output file overwrite.")},
+        {{QStringLiteral("op"), QStringLiteral("optical-pitch")},
+         mainTr("The lenticular sheet optical pitch in LPI (Lenses per Inch)."),
+         mainTr("pitch")},
+        {{QStringLiteral("mp"), QStringLiteral("mechanical-pitch")},
+         mainTr("The lenticular sheet mechanical pitch in LPI (Lenses per Inch)."),
+         mainTr("pitch")},
+        {{QStringLiteral("hr"), QStringLiteral("horizontal-resolution")},
+         mainTr("The printing device horizontal resolution in PPI (pixels per inch)."),
+         mainTr("res")},
+        {{QStringLiteral("vr"), QStringLiteral("vertical-resolution")},
+         mainTr("The printing device vertical resolution in PPI (pixels per inch)."),
+         mainTr("res")},
+        {{QStringLiteral("ts"), QStringLiteral("transition-speed")},
+         mainTr("The transition speed between two consecutive frames, from 0 (slow) to 10 (fast)."),
+         mainTr("speed")},
+        {{QStringLiteral("r"), QStringLiteral("rows")}, rowsText, mainTr("rows")},
+        {{QStringLiteral("c"), QStringLiteral("cols")}, rowsText, mainTr("rows")},
+        {{QStringLiteral("iw"), QStringLiteral("image-width")}, mainTr("The print width in inches."), mainTr("width")},
+        {{QStringLiteral("ih"), QStringLiteral("image-height")}, mainTr("The print height in inches."), mainTr("height")},
+        {{QStringLiteral("lo"), QStringLiteral("lens-orientation")},
+         mainTr("The direction of the lenticular lenses, either \"vertical\" or \"horizontal\"."),
+         mainTr("orientation")},
+        {{QStringLiteral("m"), QStringLiteral("margins-position")},
+         mainTr("The print margins positions, either \"inside\" or \"outside\"."),
+         mainTr("position")},
+        {{QStringLiteral("mw"), QStringLiteral("margin-width")},
+         mainTr("The print left/right margin width in inches."),
+         mainTr("width")},
+        {{QStringLiteral("mh"), QStringLiteral("margin-height")},
+         mainTr("The print top/bottom margin height in inches."),
+         mainTr("height")},
+        {{QStringLiteral("b"), QStringLiteral("auto-blend")}, mainTr("Enable auto blend.")},
+        {{QStringLiteral("ib"), QStringLiteral("side-images-to-blend")}, QString(), mainTr("images")},
+        {{QStringLiteral("s"), QStringLiteral("stretch-image")}, QString()},
+    });
+}
+
+std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArguments(QCommandLineParser& parser,
+                                                                                     const QStringList& arguments) {
+    if (!parser.parse(arguments))
+        return std::unexpected(parser.errorText());
+
+    // Input folder and its images.
+    if (!parser.isSet(QStringLiteral("input-dir")))
+        return std::unexpected(QStringLiteral("Input directory is mandatory."));
+    const QString inputDir = parser.value(QStringLiteral("input-dir"));
+    if (!QFileInfo(inputDir).isDir())
+        return std::unexpected(QStringLiteral("Input directory does not exist or is not a directory."));
+    const QStringList inputFiles = imageFiles(inputDir);
+    if (inputFiles.isEmpty())
+        return std::unexpected(QStringLiteral("Input directory does not contain images."));
+
+    // Output file.
+    const bool force = parser.isSet(QStringLiteral("force"));
+    if (!parser.isSet(QStringLiteral("output-file")))
+        return std::unexpected(QStringLiteral("Output file is mandatory."));
+    const QString outputFile = parser.value(QStringLiteral("output-file"));
+    if (const auto error = checkOutput(outputFile, force, inputFiles))
+        return std::unexpected(*error);
+
+    // Lenses and printer.
+    const Checked opticalPitch =
+        readReal(parser, QStringLiteral("optical-pitch"), QStringLiteral("Optical pitch"), 1, 1000);
+    if (!opticalPitch)
+        return std::unexpected(opticalPitch.error());
+    const Checked horizontalResolution = readReal(parser, QStringLiteral("horizontal-resolution"),
+                                                  QStringLiteral("Horizontal resolution"), 10, 10353);
+    if (!horizontalResolution)
+        return std::unexpected(horizontalResolution.error());
+    const Checked verticalResolution = readReal(parser, QStringLiteral("vertical-resolution"),
+                                                QStringLiteral("Vertical resolution"), 10, 10353);
+    if (!verticalResolution)
+        return std::unexpected(verticalResolution.error());
+
+    if (!parser.isSet(QStringLiteral("lens-orientation")))
+        return std::unexpected(QStringLiteral("Lens orientation is mandatory."));
+    const QString orientation = parser.value(QStringLiteral("lens-orientation"));
+    int lensOrientation = 0;
+    if (orientation.compare(QStringLiteral("vertical"), Qt::CaseInsensitive) == 0)
+        lensOrientation = 0;
+    else if (orientation.compare(QStringLiteral("horizontal"), Qt::CaseInsensitive) == 0)
+        lensOrientation = 1;
+    else
+        return std::unexpected(QStringLiteral("Lest orientation must be either \"vertical\" or \"horizontal\"."));
+
+    // Page.
+    const Checked width = readReal(parser, QStringLiteral("image-width"), QStringLiteral("Width"), 0.5, 100);
+    if (!width)
+        return std::unexpected(width.error());
+    const Checked height = readReal(parser, QStringLiteral("image-height"), QStringLiteral("Height"), 0.5, 100);
+    if (!height)
+        return std::unexpected(height.error());
+
+    if (!parser.isSet(QStringLiteral("margins-position")))
+        return std::unexpected(QStringLiteral("Margins position is mandatory."));
+    const QString position = parser.value(QStringLiteral("margins-position"));
+    MarginsPosition marginsPosition = MarginsPosition::INSIDE;
+    if (position.compare(QStringLiteral("inside"), Qt::CaseInsensitive) == 0)
+        marginsPosition = MarginsPosition::INSIDE;
+    else if (position.compare(QStringLiteral("outside"), Qt::CaseInsensitive) == 0)
+        marginsPosition = MarginsPosition::OUTSIDE;
+    else
+        return std::unexpected(QStringLiteral("Margins position must be either \"inside\" or \"outside\"."));
+
+    // Margins: zero or more; inside margins must leave part of the print.
+    const auto readMargin = [&](const QString& name, const QString& label, double size,
+                                const QString& sizeName) -> Checked {
+        if (!parser.isSet(name))
+            return 0.0;
+        bool ok = false;
+        const double value = parser.value(name).toDouble(&ok);
+        if (!ok || !std::isfinite(value))
+            return std::unexpected(label + QStringLiteral(" is not a number."));
+        if (value < 0)
+            return std::unexpected(label + QStringLiteral(" must be zero or more."));
+        if (marginsPosition == MarginsPosition::INSIDE && 2 * value >= size)
+            return std::unexpected(label + QStringLiteral(" must be less than half the ") + sizeName +
+                                   QStringLiteral("."));
+        return value;
+    };
+    const Checked marginWidth = readMargin(QStringLiteral("margin-width"), QStringLiteral("Margin left/right"),
+                                           *width, QStringLiteral("width"));
+    if (!marginWidth)
+        return std::unexpected(marginWidth.error());
+    const Checked marginHeight = readMargin(QStringLiteral("margin-height"), QStringLiteral("Margin top/bottom"),
+                                            *height, QStringLiteral("height"));
+    if (!marginHeight)
+        return std::unexpected(marginHeight.error());
+
+    // Layout of the print.
+    const auto rows = readInteger(parser, QStringLiteral("rows"), QStringLiteral("Rows"), 1, 1, 10,
+                                  QStringLiteral("Rows is not a number."));
+    if (!rows)
+        return std::unexpected(rows.error());
+    const auto cols = readInteger(parser, QStringLiteral("cols"), QStringLiteral("Columns"), 1, 1, 10,
+                                  QStringLiteral("Columns is not a number."));
+    if (!cols)
+        return std::unexpected(cols.error());
+    const auto sideImages =
+        readInteger(parser, QStringLiteral("side-images-to-blend"), QStringLiteral("Side images to blend"), 0, 0,
+                    100, QStringLiteral("Side images to blend is not a number."));
+    if (!sideImages)
+        return std::unexpected(sideImages.error());
+
+    // The mechanical pitch matters only when the print is split into columns.
+    std::optional<double> lensSize;
+    if (*cols > 1) {
+        const Checked mechanicalPitch =
+            readReal(parser, QStringLiteral("mechanical-pitch"), QStringLiteral("Mechanical pitch"), 1, 1000);
+        if (!mechanicalPitch)
+            return std::unexpected(mechanicalPitch.error());
+        // Equal pitches would put the design viewer infinitely far away.
+        if (*mechanicalPitch <= *opticalPitch)
+            return std::unexpected(QStringLiteral("Mechanical pitch must be greater than optical pitch."));
+        lensSize = 1.0 / *mechanicalPitch;
+    }
+
+    if (!parser.isSet(QStringLiteral("transition-speed")))
+        return std::unexpected(QStringLiteral("Transition speed is mandatory."));
+    const auto speed = readInteger(parser, QStringLiteral("transition-speed"), QStringLiteral("Transition speed"),
+                                   0, 0, 10, QStringLiteral("Transition speed is not an integer number."));
+    if (!speed)
+        return std::unexpected(speed.error());
+
+    const bool stretchEnabled = parser.isSet(QStringLiteral("stretch-image"));
+    const bool autoBlendEnabled = parser.isSet(QStringLiteral("auto-blend"));
+
+    const PageLayout page = PageUtils::convert(*width, *height, *marginWidth, *marginHeight, marginsPosition);
+
+    // The image the job makes, across and along the lenses: horizontal lenses turn the print.
+    const bool vertical = lensOrientation == 0;
+    const double pixelWidth =
+        std::round(page.getTotalWidth() * (vertical ? *horizontalResolution : *verticalResolution));
+    const double pixelHeight =
+        std::round(page.getTotalHeight() * (vertical ? *verticalResolution : *horizontalResolution));
+    if (pixelWidth > MAX_PIXELS)
+        return std::unexpected(
+            QStringLiteral("Total image width including margins cannot exceed %1 pixels.").arg(144000));
+    if (pixelHeight > MAX_PIXELS)
+        return std::unexpected(
+            QStringLiteral("Total image height including margins cannot exceed %1 pixels.").arg(144000));
+
+    InterlacerWorkerPayload::Data data;
+    data.inputFiles = inputFiles;
+    data.outputFile = outputFile;
+    data.cellSize = 1.0 / *opticalPitch;
+    data.lensSize = lensSize;
+    data.horizontalResolution = *horizontalResolution;
+    data.verticalResolution = *verticalResolution;
+    data.totalWidth = page.getTotalWidth();
+    data.totalHeight = page.getTotalHeight();
+    data.lensOrientation = lensOrientation;
+    data.rows = static_cast<quint8>(*rows);
+    data.cols = static_cast<quint8>(*cols);
+    data.stretchEnabled = stretchEnabled;
+    data.requestedMarginWidth = page.getMarginWidth();
+    data.requestedMarginHeight = page.getMarginHeight();
+    // Speed 0 (slow) is the widest blend, weight 1; speed 10 (fast) a sharp step, weight 0.
+    data.transitionWeight = (10 - *speed) / 10.0;
+    data.transitionType = 0;
+    data.autoBlendEnabled = autoBlendEnabled;
+    data.sideImagesToBlend = static_cast<quint16>(*sideImages);
+    return InterlacerWorkerPayload(std::move(data));
+}
+
+InterlacerWorkerPayload InterlaceCommand::parseArguments(const QStringList& arguments) {
+    QCommandLineParser parser;
+    setUpParser(parser);
+    auto payload = tryParseArguments(parser, arguments);
+    if (!payload)
+        showError(parser, payload.error());
+    return std::move(*payload);
+}
+
+void InterlaceCommand::showError(QCommandLineParser& parser, const QString& message) {
+    std::fputs(message.toLocal8Bit().constData(), stderr);
+    std::fputs("\n\n", stderr);
+    std::fputs(parser.helpText().toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+void InterlaceCommand::showHelp(QCommandLineParser& parser) {
+    std::fputs(parser.helpText().toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    std::exit(1);
+}
+
+int InterlaceCommand::execute(int argc, char** argv) {
+    InterlaceApplication application(argc, argv);
+    // The run needs no home folder, but it keeps the same set-up as the window.
+    if (!CommandUtils::homeDirSetup()) {
+        std::fputs("Cannot create application user directory!\n", stderr);
+        return 1;
+    }
+    const InterlacerWorkerPayload payload = parseArguments(QCoreApplication::arguments());
+
+    Magick::InitializeMagick(nullptr);
+    auto controller = std::make_shared<StatusController>();
+    InterlacerWorker worker(payload);
+    worker.setSecondaryStatusController(controller);
+
+    // No event loop runs: both connections are direct, called on the job's thread.
+    std::atomic<bool> saved = false;
+    QMutex failureLock;
+    QString failure;
+    QObject::connect(&worker, &InterlacerWorker::imageSaved, [&saved](const QString&) { saved = true; });
+    QObject::connect(&worker, &InterlacerWorker::error, [&](const QString& message) {
+        QMutexLocker lock(&failureLock);
+        failure = message;
+    });
+
+    QFutureWatcher<void> watcher;
+    watcher.setFuture(QtConcurrent::run(&InterlacerWorker::start, &worker));
+    watcher.waitForFinished();
+
+    if (!saved) {
+        QMutexLocker lock(&failureLock);
+        QString message = QStringLiteral("The interlaced image was not written to \"%1\".").arg(payload.outputFile());
+        if (!failure.isEmpty())
+            message += QLatin1Char(' ') + failure;
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return JOB_FAILED;
+    }
+    return 0;
+}

@@ -1,0 +1,56 @@
+// Start-up dispatcher: chooses between the headless interlace command and the windowed program.
+#include "tavrimond/TavrimondMain.h"
+
+#include "tavrimond/InterlaceCommand.h"
+#include "tavrimond/TavrimondCommand.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+#include <tiffio.h>
+
+// Defined by the compiled-in resource collection when it is linked into the program.
+extern int qInitResources_tavrimond() __attribute__((weak));
+
+void CustomTiffHandler(const char*, const char*, va_list) {}
+
+namespace {
+
+QString decode(const char* argument) {
+    return argument ? QString::fromUtf8(argument) : QString();
+}
+
+} // namespace
+
+int TavrimondMain::findInterlacePair(int argc, char** argv) {
+    for (int i = 0; i + 1 < argc; ++i) {
+        if (decode(argv[i]) != QStringLiteral("--cmd"))
+            continue;
+        if (decode(argv[i + 1]).compare(QStringLiteral("interlace"), Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int TavrimondMain::execute(int argc, char** argv) {
+    TIFFSetWarningHandler(CustomTiffHandler);
+
+    QStringList paths = QCoreApplication::libraryPaths();
+    paths.prepend(QStringLiteral("plugins"));
+    QCoreApplication::setLibraryPaths(paths);
+
+    if (qInitResources_tavrimond)
+        qInitResources_tavrimond();
+
+    const int pair = findInterlacePair(argc, argv);
+    if (pair >= 0) {
+        // The application object leaves null entries out of its argument list.
+        argv[pair] = nullptr;
+        argv[pair + 1] = nullptr;
+        InterlaceCommand command;
+        return command.execute(argc, argv);
+    }
+    TavrimondCommand command;
+    return command.execute(argc, argv);
+}
