@@ -176,6 +176,20 @@ TEST_F(MechanicalPitchTestChart, EveryStripShowsTheBlackThirdOfItsLensesAndTheRe
         // Between the black thirds the lenses are white.
         EXPECT_TRUE(isWhite(image.pixel(int(e + startPixels / 2 + 1.5 * lens), y + 2))) << "strip " << i + 1;
 
+        // The strip spans rows y to y + 39 and columns 10 to 989: its first and last rows are
+        // alike (away from the label), the rows and columns around it are white.
+        const int bottom = y + int(layout.stripHeight()) - 1;
+        for (int x = e; x < e + ws; ++x) {
+            if (x < 350 || x > 650)
+                ASSERT_EQ(image.pixel(x, bottom), image.pixel(x, y)) << "strip " << i + 1 << " column " << x;
+            if (isDark(image.pixel(x, y))) {
+                ASSERT_TRUE(isWhite(image.pixel(x, y - 1))) << "strip " << i + 1 << " column " << x;
+                ASSERT_TRUE(isWhite(image.pixel(x, bottom + 1))) << "strip " << i + 1 << " column " << x;
+            }
+        }
+        EXPECT_TRUE(isWhite(image.pixel(e - 1, y + 2)) && isWhite(image.pixel(e - 1, bottom)));
+        EXPECT_TRUE(isWhite(image.pixel(e + ws, y + 2)) && isWhite(image.pixel(e + ws, bottom)));
+
         // The gap below the strip shows the guide alone: red over the first lens's middle third.
         const int gapRow = y + int(layout.stripHeight()) + 4;
         if (i < 9) {

@@ -133,6 +133,21 @@ TEST_F(OpticalPitchTestChart, StripsAtTheirCellSizesOverTheAlignmentBars) {
             } else {
                 EXPECT_TRUE(red && green && blue);
             }
+            // The strip spans rows stripY to stripY + 39 and columns 10 to 989; the bars show
+            // around it.
+            const int top = int(layout.stripY(i));
+            const int bottom = top + 39;
+            int topDiffers = 0, bottomDiffers = 0;
+            for (int x = 0; x < 1000; ++x) {
+                ASSERT_EQ(image.pixel(x, top - 1), image.pixel(x, 5)) << x;
+                ASSERT_EQ(image.pixel(x, bottom + 1), image.pixel(x, 5)) << x;
+                topDiffers += image.pixel(x, top) != image.pixel(x, 5);
+                bottomDiffers += image.pixel(x, bottom) != image.pixel(x, 5);
+            }
+            EXPECT_GT(topDiffers, 490);
+            EXPECT_GT(bottomDiffers, 490);
+            EXPECT_EQ(image.pixel(9, top + 20), image.pixel(9, 5));
+            EXPECT_EQ(image.pixel(990, top + 20), image.pixel(990, 5));
             // The strip covers the bars behind it.
             int different = 0;
             for (int x = 10; x < 990; ++x)
