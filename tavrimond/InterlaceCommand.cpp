@@ -385,9 +385,8 @@ int InterlaceCommand::execute(int argc, char** argv) {
 
     if (!saved) {
         QMutexLocker lock(&failureLock);
-        QString message = QStringLiteral("The interlaced image was not written to \"%1\".").arg(payload.outputFile());
-        if (!failure.isEmpty())
-            message += QLatin1Char(' ') + failure;
+        QString message = QStringLiteral("The interlaced image was not written to \"%1\"").arg(payload.outputFile());
+        message += failure.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + failure;
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return JOB_FAILED;
     }

@@ -104,6 +104,16 @@ TEST_F(InterlaceEndToEnd, SizeFollowsOrientationAndStretch) {
     }
 }
 
+TEST_F(InterlaceEndToEnd, RelativeOutputIsWrittenFromTheWorkingFolder) {
+    writeViews(2, 10, 10);
+    const ProgramRun run = runProgram({"--cmd", "interlace", "-i", "views", "-o", "prints/print.png", "--op", "20",
+                                       "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw", "1", "--ih", "1",
+                                       "-m", "outside", "--ts", "5"},
+                                      root + "/data", root);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QImage(root + "/prints/print.png").size(), QSize(100, 10));
+}
+
 TEST_F(InterlaceEndToEnd, UnwrittenImageIsAFailure) {
     QFile broken(root + "/views/a.png");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
@@ -113,7 +123,8 @@ TEST_F(InterlaceEndToEnd, UnwrittenImageIsAFailure) {
                                       "--ih", "1", "-m", "outside", "--ts", "5"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, QString());
-    EXPECT_TRUE(run.err.contains("The interlaced image was not written")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + root + "/print.png\": "))
+        << run.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));
 }
 
