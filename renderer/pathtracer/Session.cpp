@@ -20,6 +20,7 @@ namespace ccl {
 namespace {
 
 constexpr int TILE = 16;
+constexpr int MAX_PASS_SAMPLES = 8;
 
 struct Work {
     std::uint64_t generation = 0;
@@ -221,32 +222,42 @@ void Session::Impl::render(const Work& work) {
     auto lastUpdate = std::chrono::steady_clock::now();
     bool firstUpdate = true;
 
-    for (int sample = 0; sample < work.samples; ++sample) {
+    // Passes grow from one sample per pixel (a first picture at once) to MAX_PASS_SAMPLES: a tile
+    // takes all samples of a pass in a row, while its part of the image is still in the cache.
+    int done = 0;
+    int passSamples = 1;
+    while (done < work.samples) {
         if (!holdWhilePaused(work.generation))
             return;
+        const int first = done;
+        const int count = std::min(passSamples, work.samples - done);
         arena->execute([&] {
             tbb::parallel_for(tbb::blocked_range<int>(0, tileCount, 1), [&](const tbb::blocked_range<int>& range) {
                 for (int tile = range.begin(); tile != range.end(); ++tile) {
-                    if (aborted(work.generation))
-                        return;
                     const int x0 = (tile % tilesX) * TILE;
                     const int y0 = (tile / tilesX) * TILE;
-                    const std::uint64_t rays =
-                        renderScene->renderTile(work.camera, width, height, x0, y0, std::min(x0 + TILE, width),
-                                                std::min(y0 + TILE, height), sample, accum.data());
+                    std::uint64_t rays = 0;
+                    for (int sample = first; sample < first + count; ++sample) {
+                        if (aborted(work.generation))
+                            return;
+                        rays += renderScene->renderTile(work.camera, width, height, x0, y0, std::min(x0 + TILE, width),
+                                                        std::min(y0 + TILE, height), sample, accum.data());
+                    }
                     session->progress.add_rays(rays);
                 }
             });
         });
         if (aborted(work.generation))
             return;
-        session->progress.add_samples(pixels);
+        done += count;
+        passSamples = std::min(passSamples * 2, MAX_PASS_SAMPLES);
+        session->progress.add_samples(pixels * std::uint64_t(count));
 
         // Interactive sessions show every pass; background ones the last and one a second.
         const auto now = std::chrono::steady_clock::now();
-        const bool last = sample + 1 == work.samples;
+        const bool last = done == work.samples;
         if (!work.background || last || now - lastUpdate >= std::chrono::seconds(1)) {
-            updateDisplay(work, sample + 1, firstUpdate);
+            updateDisplay(work, done, firstUpdate);
             firstUpdate = false;
             lastUpdate = now;
         }

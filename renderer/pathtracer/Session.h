@@ -1,5 +1,6 @@
-// A render session: owns the scene and renders it progressively on its own thread, one sample of
-// every pixel per pass (tiles spread over the cores), handing frames to its display driver.
+// A render session: owns the scene and renders it progressively on its own thread, pass after
+// pass of samples over every pixel (tiles spread over the cores), handing frames to its display
+// driver.
 #pragma once
 
 #include "renderer/pathtracer/BufferParams.h"

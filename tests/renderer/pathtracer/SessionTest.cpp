@@ -132,9 +132,10 @@ TEST(PathTracerSession, DisplayDriverCallsArriveInProtocolOrder) {
     f.session->start();
     f.session->wait();
     f.session->draw();
+    // zero and next_tile_begin, then whole frames (one per pass: 1 sample, then 2), then the draw.
     const std::vector<std::string> frame = {"update_begin", "map_texture_buffer", "unmap_texture_buffer", "update_end"};
     std::vector<std::string> expected = {"zero", "next_tile_begin"};
-    for (int i = 0; i < 3; ++i)
+    for (int pass = 0; pass < 2; ++pass)
         expected.insert(expected.end(), frame.begin(), frame.end());
     expected.push_back("draw 8x4");
     EXPECT_EQ(f.calls(), expected);
