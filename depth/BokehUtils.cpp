@@ -53,7 +53,7 @@ std::vector<QImage> createBlurPyramid(const QImage& image, float maxRadius, int 
     const QImage shared = image;
     QFuture<QImage> levels = QtConcurrent::mapped(&pool, radii, [shared](float radius) {
         if (radius == 0.0f)
-            return shared.copy();
+            return shared; // shares the pixels: nothing writes to a level
         // Past the image's size a larger box changes nothing but the risk of overflow.
         const float limit = float(std::max(shared.width(), shared.height()));
         return StackBlur::blur(shared, static_cast<int>(std::min(radius, limit)), 1);
@@ -100,11 +100,14 @@ QImage blur(const std::shared_ptr<StatusController>& status, const QImage& image
         if (interrupted(status))
             return {};
 
-        QImage output = working.convertToFormat(QImage::Format_ARGB32).copy();
         const QImage passDepth = depthMap.convertToFormat(QImage::Format_Grayscale8);
-        bool stopped = output.isNull() || int(pyramid.size()) != LEVEL_COUNT;
+        bool stopped = int(pyramid.size()) != LEVEL_COUNT;
         for (const QImage& level : pyramid)
             stopped = stopped || level.isNull();
+        // Every output pixel is written, from the levels at its own position only, after they
+        // are read: the last level's memory can take the output, which saves a full-size image.
+        QImage output = stopped ? QImage() : std::move(pyramid[LAST_LEVEL]);
+        stopped = stopped || output.isNull();
 
         int threshold = pyramidEnd + 5;
         for (int y = 0; y < height && !stopped; ++y) {
@@ -118,10 +121,12 @@ QImage blur(const std::shared_ptr<StatusController>& status, const QImage& image
                 break;
             }
             const uchar* depthLine = passDepth.constScanLine(y);
-            auto* out = reinterpret_cast<std::uint32_t*>(output.scanLine(y));
             const std::uint32_t* lines[LEVEL_COUNT];
-            for (int i = 0; i < LEVEL_COUNT; ++i)
+            for (int i = 0; i < LAST_LEVEL; ++i)
                 lines[i] = reinterpret_cast<const std::uint32_t*>(pyramid[i].constScanLine(y));
+            // Taken before the write access, which copies the pixels should they still be shared.
+            lines[LAST_LEVEL] = reinterpret_cast<const std::uint32_t*>(output.constScanLine(y));
+            auto* out = reinterpret_cast<std::uint32_t*>(output.scanLine(y));
 
             for (int x = 0; x < width; ++x) {
                 float d = focus - float(depthLine[x]) / 255.0f;

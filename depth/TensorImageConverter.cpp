@@ -23,21 +23,25 @@ bool TensorImageConverter::qImageToFloat32Tensor(const QImage& image, int target
         return false;
     }
 
-    QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    // Scaled in 32-bit RGB before anything else: Qt's smooth scaling is fast in that format and
+    // slow in 24-bit RGB, and a large photograph is then never copied whole.
+    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     if (rgb.width() != targetWidth || rgb.height() != targetHeight)
         rgb = rgb.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (rgb.format() != QImage::Format_RGB32)
+        rgb = rgb.convertToFormat(QImage::Format_RGB32);
 
     const std::size_t plane = std::size_t(targetWidth) * std::size_t(targetHeight);
     float* red = output;
     float* green = output + plane;
     float* blue = output + 2 * plane;
     for (int y = 0; y < targetHeight; ++y) {
-        const uchar* line = rgb.constScanLine(y);
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const std::size_t row = std::size_t(y) * std::size_t(targetWidth);
         for (int x = 0; x < targetWidth; ++x) {
-            red[row + x] = float(line[3 * x]) / 255.0f;
-            green[row + x] = float(line[3 * x + 1]) / 255.0f;
-            blue[row + x] = float(line[3 * x + 2]) / 255.0f;
+            red[row + x] = float(qRed(line[x])) / 255.0f;
+            green[row + x] = float(qGreen(line[x])) / 255.0f;
+            blue[row + x] = float(qBlue(line[x])) / 255.0f;
         }
     }
     return true;

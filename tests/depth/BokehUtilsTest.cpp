@@ -195,3 +195,27 @@ TEST(BokehUtilsTest, InterruptionDuringTheBlendStopsBeforeCompleted) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(BokehUtilsAsyncTest, ValueOrTheTwoMessages) {
+    const QImage image = chequer(20, 20);
+    const QImage depth = flatDepth(20, 20, 0);
+    const BokehUtils::Settings settings{0.0f, 1.0f, 0.2f, 1};
+
+    const auto blurred = BokehUtils::blurAsync(controller(), image, depth, settings).result();
+    ASSERT_TRUE(blurred.has_value());
+    EXPECT_EQ(blurred->size(), image.size());
+    EXPECT_NE(*blurred, image);
+
+    EXPECT_EQ(BokehUtils::blurAsync(controller(), QImage(), depth, settings).result().error(), "Blur failed");
+    EXPECT_EQ(BokehUtils::blurAsync(controller(), image, QImage(), settings).result().error(), "Blur failed");
+
+    auto status = controller();
+    status->interrupt();
+    auto future = BokehUtils::blurAsync(status, image, depth, settings);
+    EXPECT_EQ(future.result().error(), "Cancelled");
+    EXPECT_FALSE(future.isCanceled());
+}
+
+} // namespace

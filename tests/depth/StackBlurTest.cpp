@@ -71,6 +71,60 @@ TEST(StackBlurTest, RadiusLargerThanImageClampsToEdges) {
     EXPECT_EQ(result.format(), QImage::Format_ARGB32);
 }
 
+// The plain definition: each channel averaged over the clamped window, truncated, rows then columns.
+QImage referenceBlur(const QImage& source, int radius) {
+    const QImage in = source.convertToFormat(QImage::Format_ARGB32);
+    const int w = in.width();
+    const int h = in.height();
+    const int window = 2 * radius + 1;
+    auto boxed = [&](const QImage& from, bool horizontal) {
+        QImage out(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                int sums[4] = {0, 0, 0, 0};
+                for (int i = -radius; i <= radius; ++i) {
+                    const QRgb p = horizontal ? from.pixel(std::clamp(x + i, 0, w - 1), y)
+                                              : from.pixel(x, std::clamp(y + i, 0, h - 1));
+                    sums[0] += qRed(p);
+                    sums[1] += qGreen(p);
+                    sums[2] += qBlue(p);
+                    sums[3] += qAlpha(p);
+                }
+                out.setPixel(x, y, qRgba(sums[0] / window, sums[1] / window, sums[2] / window, sums[3] / window));
+            }
+        return out;
+    };
+    return boxed(boxed(in, true), false);
+}
+
+TEST(StackBlurTest, MatchesThePlainDefinitionForAnyShapeAndRadius) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (QSize size : {QSize(7, 5), QSize(1, 9), QSize(13, 1), QSize(20, 17), QSize(3, 40)}) {
+        QImage image(size, QImage::Format_ARGB32);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                image.setPixel(x, y, qRgba(next() & 255, next() & 255, next() & 255, next() & 255));
+        for (int radius : {1, 2, 3, 5, 8, 30}) {
+            const QImage once = StackBlur::blur(image, radius, 1);
+            const QImage expected = referenceBlur(image, radius);
+            ASSERT_EQ(once, expected) << size.width() << "x" << size.height() << " radius " << radius;
+            EXPECT_EQ(StackBlur::blur(image, radius, 2), referenceBlur(expected, radius))
+                << size.width() << "x" << size.height() << " radius " << radius << ", two iterations";
+        }
+    }
+}
+
+TEST(StackBlurTest, LeavesTheSourceImageAlone) {
+    QImage image = whiteWithBlackSquare();
+    const QImage before = image.copy();
+    StackBlur::blur(image, 5, 2);
+    EXPECT_EQ(image, before);
+}
+
 TEST(StackBlurTest, NothingToDoReturnsTheImageUnchanged) {
     QImage rgb(7, 5, QImage::Format_RGB888);
     for (int y = 0; y < 5; ++y)
