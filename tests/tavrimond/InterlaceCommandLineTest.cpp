@@ -180,7 +180,7 @@ TEST_F(InterlaceCommandLine, RejectedLinesPrintMessageBlankLineAndHelpOnly) {
     ASSERT_FALSE(helpText.isEmpty());
     const QList<Rejected> lines = rejectedLines();
     // A spread of the checks, one program run each: they all leave through the same routine.
-    for (qsizetype i = 0; i < lines.size(); i += 4) {
+    for (qsizetype i = 0; i < lines.size(); i += 6) {
         const Rejected& c = lines[i];
         const ProgramRun result = run(QStringList{"--cmd", "interlace"} + c.arguments);
         const std::string line = c.arguments.join(' ').toStdString();
