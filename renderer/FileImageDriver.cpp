@@ -1,24 +1,11 @@
 // Frame hand-over and conversion of the offscreen display driver.
 #include "renderer/FileImageDriver.h"
 
+#include "renderer/SrgbTable.h"
+
 #include <cmath>
 
-namespace {
-
-std::array<std::uint8_t, 4096> buildSrgbTable() {
-    std::array<std::uint8_t, 4096> table{};
-    for (int i = 0; i < 4096; ++i) {
-        const float v = float(i) / 4095.0f;
-        const float out = v <= 0.0031308f ? v * 12.92f * 255.0f
-                                          : (std::pow(v, 0.41666666f) * 1.055f - 0.055f) * 255.0f;
-        table[std::size_t(i)] = std::uint8_t(out);
-    }
-    return table;
-}
-
-}  // namespace
-
-const std::array<std::uint8_t, 4096> FileImageDriver::SRGB_LUT = buildSrgbTable();
+const std::array<std::uint8_t, 4096> FileImageDriver::SRGB_LUT = SrgbTable::build();
 
 std::uint8_t FileImageDriver::toByte(ccl::half channel) {
     const float value = ccl::half_to_float(channel);

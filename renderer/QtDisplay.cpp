@@ -1,0 +1,112 @@
+// Input handling and painting of the live simulation view.
+#include "renderer/QtDisplay.h"
+
+#include "renderer/QtDriver.h"
+
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTextOption>
+#include <QWheelEvent>
+
+QtDisplay::QtDisplay(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::WheelFocus);
+    m_cameraController = std::make_shared<CameraController>();
+    m_statusController = std::make_shared<StatusController>();
+    m_renderer = std::make_unique<Renderer>([this] { return std::make_unique<QtDriver>(this); });
+    m_renderer->setCameraController(m_cameraController);
+    m_renderer->setStatusController(m_statusController);
+    connect(m_statusController.get(), &StatusController::status, this, [this](Status status) {
+        m_status = status;
+        update();
+    });
+}
+
+// The renderer (and with it the session and its driver) goes before the widget's members.
+QtDisplay::~QtDisplay() { m_renderer.reset(); }
+
+void QtDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
+    m_renderer->setupScene(std::move(factory));
+    m_dragAnchor = QPoint(0, 0);
+    emit sceneChanged();
+}
+
+void QtDisplay::clearScene() {
+    m_renderer->pause(true);
+    m_image = QImage();
+    update();
+}
+
+void QtDisplay::renderScene() { m_renderer->render(); }
+
+void QtDisplay::pause(bool pause) { m_renderer->pause(pause); }
+
+void QtDisplay::setSamples(unsigned short samples) { m_renderer->setSamples(samples); }
+
+std::shared_ptr<CameraController> QtDisplay::cameraController() const { return m_cameraController; }
+
+void QtDisplay::setImage(const QImage& image) { m_image = image; }
+
+void QtDisplay::mousePressEvent(QMouseEvent* event) {
+    m_dragAnchor = event->position().toPoint();
+    event->accept();
+}
+
+void QtDisplay::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    m_cameraController->pan(float(p.x() - m_dragAnchor.x()) / float(width()),
+                            float(p.y() - m_dragAnchor.y()) / float(height()));
+    m_dragAnchor = p;
+}
+
+void QtDisplay::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int d = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
+    if (d > 0)
+        m_cameraController->zoomIn();
+    else if (d < 0)
+        m_cameraController->zoomOut();
+}
+
+void QtDisplay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Plus)
+        m_cameraController->zoomIn();
+    else if (event->key() == Qt::Key_Minus)
+        m_cameraController->zoomOut();
+    event->accept();  // every key stays here
+}
+
+void QtDisplay::paintEvent(QPaintEvent*) {
+    m_renderer->draw();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (!m_image.isNull()) {
+        if (m_image.size() == size())
+            painter.drawImage(QPoint(0, 0), m_image);
+        else
+            painter.drawImage(QRect(0, 0, width(), height()), m_image);  // the quarter-size preview
+    }
+    displayInfo(painter);
+}
+
+void QtDisplay::resizeEvent(QResizeEvent*) { m_renderer->restart(width(), height()); }
+
+void QtDisplay::displayInfo(QPainter& painter) {
+    const QString text = tr("Complete %1%").arg(m_status.getValue());
+    QFont font = property("font").value<QFont>();
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const QSize textSize = QFontMetrics(font).size(Qt::AlignCenter, text);
+    const QRect box((width() - textSize.width()) / 2, 0, textSize.width(), textSize.height());
+    painter.setPen(Qt::black);
+    for (const QPoint offset : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+        painter.drawText(QRectF(box.translated(offset)), text, QTextOption());
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF(box), text, QTextOption());
+}

@@ -1,0 +1,119 @@
+// Live view: the Qt display driver's hand-over and conversion, and the display's input, caption
+// and stretched preview.
+#include "renderer/QtDisplay.h"
+
+#include "renderer/QtDriver.h"
+#include "renderer/pathtracer/Scene.h"
+
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ccl::DisplayDriver::Params sized(int w, int h) { return {{w, h}, {w, h}, {0, 0}}; }
+
+class CameraFactory : public SceneFactory {
+public:
+    void populateScene(ccl::Scene* scene) override {
+        scene->camera->set(*scene->camera->type->find_input(ccl::ustring("fov")), 0.5f);
+        scene->camera->set(*scene->camera->type->find_input(ccl::ustring("matrix")),
+                           ccl::transform_translate(0, 0, -10));
+    }
+};
+
+void wheel(QWidget* widget, QPoint pixelDelta, QPoint angleDelta) {
+    QWheelEvent event(QPointF(5, 5), QPointF(5, 5), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
+}
+
+}  // namespace
+
+TEST(QtDriverTest, HandsTheNewestFrameUprightToTheDisplayOnce) {
+    QtDisplay display;
+    QtDriver driver(&display);
+    EXPECT_EQ(driver.map_texture_buffer(), nullptr);  // no buffer before the first update
+    driver.draw(sized(2, 2));
+    EXPECT_TRUE(display.image().isNull());
+
+    ASSERT_TRUE(driver.update_begin(sized(2, 2), 2, 2));
+    ccl::half4* pixels = driver.map_texture_buffer();
+    ASSERT_NE(pixels, nullptr);
+    const ccl::half4 red{0x3c00, 0, 0, 0}, blue{0, 0, 0x3c00, 0};
+    pixels[0] = pixels[1] = red;   // bottom row
+    pixels[2] = pixels[3] = blue;  // top row
+    driver.unmap_texture_buffer();
+    driver.update_end();
+    driver.draw(sized(2, 2));
+    const QImage image = display.image();
+    ASSERT_EQ(image.format(), QImage::Format_RGB32);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(0, 0, 254));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(254, 0, 0));
+
+    display.setImage(QImage());
+    driver.draw(sized(2, 2));  // no new frame: no conversion, no hand-over
+    EXPECT_TRUE(display.image().isNull());
+
+    driver.zero();
+    driver.draw(sized(2, 2));
+    EXPECT_EQ(display.image().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+TEST(QtDisplayTest, WheelAndKeysZoomOneStepPerEvent) {
+    QtDisplay display;
+    display.resize(400, 300);
+    display.setupScene(std::make_unique<CameraFactory>());
+    auto camera = display.cameraController();
+    camera->zoomTo(2.0f);
+    struct Case {
+        QPoint pixel;
+        QPoint angle;
+        float factor;
+    };
+    for (const Case c : {Case{{0, -3}, {0, 0}, 1 / 1.2f}, Case{{0, 0}, {0, 120}, 1.2f}, Case{{0, 0}, {0, 0}, 1.0f},
+                         Case{{5, 0}, {0, 120}, 1.0f}}) {
+        const float before = camera->zoom();
+        wheel(&display, c.pixel, c.angle);
+        EXPECT_NEAR(camera->zoom(), before * c.factor, 1e-4f);
+    }
+    const float before = camera->zoom();
+    QTest::keyClick(&display, Qt::Key_Plus);
+    EXPECT_NEAR(camera->zoom(), before * 1.2f, 1e-4f);
+    QTest::keyClick(&display, Qt::Key_Minus);
+    EXPECT_NEAR(camera->zoom(), before, 1e-4f);
+}
+
+TEST(QtDisplayTest, LeftDragPansByTheShareOfTheWidget) {
+    QtDisplay display;
+    display.resize(400, 300);
+    display.setupScene(std::make_unique<CameraFactory>());
+    QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 100), QPointF(200, 100), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&display, &move);
+    const float extent = 10.0f * 2 * std::tan(0.25f);
+    EXPECT_NEAR(display.cameraController()->panX(), -0.25f * extent, 1e-5f);
+    EXPECT_NEAR(display.cameraController()->panY(), 0.0f, 1e-6f);
+}
+
+TEST(QtDisplayTest, PreviewIsStretchedAndTheCaptionPaintedOverIt) {
+    QtDisplay display;
+    display.resize(400, 300);
+    QImage preview(100, 75, QImage::Format_RGB32);
+    preview.fill(qRgb(0, 128, 0));
+    display.setImage(preview);
+    const QImage shot = display.grab().toImage();
+    EXPECT_EQ(shot.pixel(399, 299), qRgb(0, 128, 0));
+    EXPECT_EQ(shot.pixel(2, 150), qRgb(0, 128, 0));
+    // White caption text in a black outline, centred at the top.
+    bool white = false;
+    for (int y = 0; y < 20 && !white; ++y)
+        for (int x = 150; x < 250 && !white; ++x)
+            white = shot.pixel(x, y) == qRgb(255, 255, 255);
+    EXPECT_TRUE(white);
+
+    display.clearScene();
+    EXPECT_TRUE(display.image().isNull());
+}
