@@ -3,11 +3,14 @@
 // plain copy of the canvas's pixel memory measured in the same run, with the ratio to it.
 //
 //   interlacer_bench [--large] [--views N] [--width IN] [--height IN] [--ppi N] [--lpi N] [--keep DIR]
+//                    [--default-heap]   (last: keep the C library's default heap policy)
 //
-// The default (12 x 18 inches at 720 PPI, 12 views) runs in well under a minute; --large makes a
-// 24 x 36 inch print at 720 PPI with 12 views.
+// The default (8 x 10 inches at 600 PPI, 12 views) runs in under a minute; --large makes a
+// 24 x 36 inch print at 720 PPI with 12 views. Views are as high as the print, so that the
+// canvas is the whole print, and a quarter of its width.
 #include "common/StatusController.h"
 #include "interlacer/InterlacerWorker.h"
+#include "interlacer/MemoryPolicy.h"
 
 #include <Magick++.h>
 
@@ -89,10 +92,15 @@ double seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool defaultHeap = argc > 1 && std::strcmp(argv[argc - 1], "--default-heap") == 0;
+    if (defaultHeap)
+        --argc;
+    else
+        MemoryPolicy::reuseLargeBlocks();
     QCoreApplication app(argc, argv);
     Magick::InitializeMagick(*argv);
 
-    double widthInches = 12, heightInches = 18, ppi = 720, lpi = 60;
+    double widthInches = 8, heightInches = 10, ppi = 600, lpi = 60;
     int views = 12;
     QString keep;
     const QStringList args = app.arguments();
@@ -129,7 +137,6 @@ int main(int argc, char** argv) {
 
     const auto W = static_cast<unsigned int>(std::lround(widthInches * ppi));
     const auto H = static_cast<unsigned int>(std::lround(heightInches * ppi));
-    // Views as high as the print, so that the canvas is the whole print; a quarter of its width.
     const int viewWidth = std::max(1, int(W / 4));
     const int viewHeight = int(H);
 
@@ -150,19 +157,6 @@ int main(int argc, char** argv) {
     }
     std::printf("sequence generated in %.2f s\n", timer.elapsed() / 1000.0);
 
-    // One plain copy of the canvas's pixel memory (8 bytes a pixel at 16 bits per channel).
-    const std::size_t canvasBytes = std::size_t(W) * H * sizeof(MagickLib::PixelPacket);
-    double copySeconds = 0;
-    {
-        std::vector<char> from(canvasBytes, 1);
-        std::vector<char> to(canvasBytes, 0);
-        const auto a = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), canvasBytes);
-        const auto b = std::chrono::steady_clock::now();
-        copySeconds = seconds(a, b);
-        if (to[canvasBytes / 2] != 1)
-            return 1;
-    }
     resetPeak();
     const long baseline = peakKilobytes();
 
@@ -197,6 +191,21 @@ int main(int argc, char** argv) {
     worker.start();
     const auto end = std::chrono::steady_clock::now();
     const long peak = peakKilobytes();
+
+    // After the job, so that its buffers do not count in the job's peak: one plain copy of the
+    // canvas's pixel memory (8 bytes a pixel at 16 bits per channel).
+    const std::size_t canvasBytes = std::size_t(W) * H * sizeof(MagickLib::PixelPacket);
+    double copySeconds = 0;
+    {
+        std::vector<char> from(canvasBytes, 1);
+        std::vector<char> to(canvasBytes, 2); // touched: only the copy is timed
+        const auto a = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), canvasBytes);
+        const auto b = std::chrono::steady_clock::now();
+        copySeconds = seconds(a, b);
+        if (to[canvasBytes / 2] != 1)
+            return 1;
+    }
 
     if (!failure.isEmpty() || !marks.contains(QStringLiteral("Process completed"))) {
         std::fprintf(stderr, "job failed: %s\n", qPrintable(failure));

@@ -41,6 +41,10 @@ bool InterlaceRunnable::accumulate() {
         source = std::make_unique<PixelCacheView>(view);
 
     while (!pass.failed.load(std::memory_order_relaxed)) {
+        if (pass.controller != nullptr && pass.controller->isInterrupted()) {
+            pass.interrupted = true;
+            break;
+        }
         const unsigned int first = pass.nextRow.fetch_add(pass.rowsPerBlock);
         if (first >= pass.height)
             break;

@@ -3,6 +3,7 @@
 // runnables share one pass and take blocks of rows from it until none is left.
 #pragma once
 
+#include "common/StatusController.h"
 #include "interlacer/Canvas.h"
 
 #include <QRunnable>
@@ -36,6 +37,9 @@ public:
         // Rows start from black: the first view of a window.
         bool clear = false;
         unsigned int rowsPerBlock = 1;
+        // Looked at between blocks of rows, so that a cancelled pass stops early.
+        const StatusController* controller = nullptr;
+        std::atomic<bool> interrupted{false};
 
         std::atomic<unsigned int> nextRow{0};
         std::atomic<bool> failed{false};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <deque>
 #include <future>
 #include <vector>
 
@@ -35,6 +36,18 @@ std::unique_ptr<Image> take(std::future<std::unique_ptr<Image>>& pending) {
         return nullptr;
     }
 }
+
+std::unique_ptr<Image> load(const ImageProvider& provider, std::uint16_t index) {
+    try {
+        return provider.getImage(index);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// Views decoded ahead of the one being accumulated: decoding is single-threaded, so a few at
+// once keep up with the accumulation; each costs one view of memory.
+constexpr std::size_t VIEWS_AHEAD = 2;
 
 } // namespace
 
@@ -202,13 +215,30 @@ std::expected<void, QString> Interlacer::interlace() {
     const TileLayout tiles = tileLayout(window.getHeight(), m_maxThreadCount);
     const std::uint16_t n = m_data.provider->getNumberOfImages();
 
-    std::future<std::unique_ptr<Image>> pending;
+    // Views in loading order. Generated views cost nothing to make: once the first shows that
+    // the provider's views hold no pixels, the rest are made on this thread when needed.
+    std::deque<std::future<std::unique_ptr<Image>>> pending;
+    std::uint16_t nextToLoad = 0;
+    bool ahead = true;
     if (writes && n > 0)
-        pending = fetch(*m_data.provider, 0);
+        pending.push_back(fetch(*m_data.provider, nextToLoad++));
+    auto nextView = [&]() -> std::unique_ptr<Image> {
+        if (!pending.empty()) {
+            std::unique_ptr<Image> view = take(pending.front());
+            pending.pop_front();
+            return view;
+        }
+        return load(*m_data.provider, nextToLoad++);
+    };
+    auto loadAhead = [&] {
+        while (ahead && pending.size() < VIEWS_AHEAD && nextToLoad < n)
+            pending.push_back(fetch(*m_data.provider, nextToLoad++));
+    };
     auto discardPending = [&] {
-        if (pending.valid())
-            pending.wait();
-        pending = {};
+        for (auto& future : pending)
+            if (future.valid())
+                future.wait();
+        pending.clear();
     };
 
     for (unsigned int i = 1; i <= n; ++i) {
@@ -226,9 +256,10 @@ std::expected<void, QString> Interlacer::interlace() {
         if (!writes)
             continue;
 
-        std::unique_ptr<Image> view = take(pending);
-        if (i < n)
-            pending = fetch(*m_data.provider, static_cast<std::uint16_t>(i));
+        std::unique_ptr<Image> view = nextView();
+        if (i == 1 && view && !view->storesPixels())
+            ahead = false;
+        loadAhead();
 
         if (!view || view->getWidth() == 0 || view->getHeight() == 0) {
             discardPending();
@@ -245,6 +276,7 @@ std::expected<void, QString> Interlacer::interlace() {
         pass.height = height;
         pass.windowY = y;
         pass.clear = !painted;
+        pass.controller = statusController.get();
         const unsigned int viewWidth = view->getWidth();
         const unsigned int viewHeight = view->getHeight();
         // Both end points aligned; a window one column (row) wide reads view column (row) 0.
@@ -274,6 +306,13 @@ std::expected<void, QString> Interlacer::interlace() {
             discardPending();
             blacken();
             return std::unexpected(pass.error);
+        }
+        if (pass.interrupted) {
+            // Stopped part way: as if seen before the next view.
+            discardPending();
+            blacken();
+            sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
+            return {};
         }
     }
     discardPending();
