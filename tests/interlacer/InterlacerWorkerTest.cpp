@@ -341,6 +341,18 @@ TEST_F(InterlacerWorkerTest, ATruncatedViewFailsTheJob) {
     EXPECT_TRUE(job.failedWith(views[1])) << job.secondaryLog.last().getMessage().toStdString();
 }
 
+TEST_F(InterlacerWorkerTest, ReadsJpegAndTiffViews) {
+    const QString jpeg = dir.filePath("a.jpg");
+    const QString tiff = dir.filePath("b.tif");
+    ASSERT_TRUE(TestImages::writeUniform(jpeg, 40, 120, QColor(200, 30, 30)));
+    ASSERT_TRUE(TestImages::writeUniform(tiff, 40, 120, QColor(30, 200, 30)));
+    Job job(basic({jpeg, tiff}));
+    job.run();
+    ASSERT_TRUE(job.completed()) << job.secondaryLog.last().getMessage().toStdString();
+    const QImage out = TestImages::read(output());
+    EXPECT_EQ(out.size(), QSize(200, 120));
+}
+
 TEST_F(InterlacerWorkerTest, NoWindowsStillWritesTheBlackCanvas) {
     InterlacerWorkerPayload::Data d = basic(makeViews(2, 30, 100));
     d.rows = 0;
