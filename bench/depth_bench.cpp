@@ -14,8 +14,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QThread>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <chrono>
 #include <cstdio>
@@ -92,40 +90,6 @@ void benchModel(const char* label, const QString& path) {
     }
 }
 
-// The ten box blurs of one pyramid, on a pool like the refocus's own.
-double pyramidMs(const QImage& image, float maxRadius) {
-    QList<float> radii;
-    for (int i = 0; i < 10; ++i)
-        radii << float(i) * maxRadius / 9.0f;
-    QThreadPool pool;
-    pool.setMaxThreadCount(std::max(1, int(std::lround(0.75 * QThread::idealThreadCount()))));
-    const auto start = Clock::now();
-    QtConcurrent::mapped(&pool, radii, [&image](float r) {
-        return r == 0.0f ? image.copy() : StackBlur::blur(image, int(r), 1);
-    }).waitForFinished();
-    return msSince(start);
-}
-
-void benchRefocus() {
-    std::printf("\n== Refocus of a 24-megapixel photograph (6000 x 4000), blur amount 1, radius scale 0.02\n");
-    const QImage image = photograph(6000, 4000);
-    const QImage depth = depthRamp(6000, 4000);
-    auto status = std::make_shared<StatusController>();
-    for (int quality : {1, 5}) {
-        const BokehUtils::Settings settings{0.0f, 1.0f, 0.02f, quality};
-        const float maxRadius = 6000.0f * 0.02f / std::sqrt(float(quality));
-        const auto start = Clock::now();
-        const QImage result = BokehUtils::blur(status, image, depth, settings);
-        const double total = msSince(start);
-        const double pyramids = quality * pyramidMs(image, maxRadius);
-        const double blend = std::max(0.0, total - pyramids);
-        std::printf("quality %d: %8.1f ms total (largest radius %.1f px); pyramids %.0f%% (~%.0f ms), "
-                    "blending and conversions %.0f%% (~%.0f ms)%s\n",
-                    quality, total, maxRadius, 100.0 * pyramids / total, pyramids, 100.0 * blend / total, blend,
-                    result.isNull() ? "  [FAILED]" : "");
-    }
-}
-
 void benchBoxBlur() {
     std::printf("\n== Box blur, one thread, one iteration\n");
     for (QSize size : {QSize(3000, 2000), QSize(6000, 4000)}) {
@@ -137,6 +101,30 @@ void benchBoxBlur() {
             std::printf("%4d x %4d radius %3d: %7.1f ms  (%.2f ns per pixel)\n", size.width(), size.height(), radius,
                         ms, ms * 1e6 / double(size.width() * size.height()));
         }
+    }
+}
+
+void benchRefocus() {
+    std::printf("\n== Refocus of a 24-megapixel photograph (6000 x 4000), blur amount 1, radius scale 0.02\n");
+    std::printf("(the pyramid levels are produced strip by strip and blended as they come; the pyramid's\n"
+                " share is timed with the focus at the back, where every pixel takes level 0 and the blend\n"
+                " is a plain copy; the blend's share is the rest)\n");
+    const QImage image = photograph(6000, 4000);
+    const QImage depth = depthRamp(6000, 4000);
+    auto status = std::make_shared<StatusController>();
+    for (int quality : {1, 5}) {
+        const float maxRadius = 6000.0f * 0.02f / std::sqrt(float(quality));
+        auto start = Clock::now();
+        const QImage result = BokehUtils::blur(status, image, depth, {0.0f, 1.0f, 0.02f, quality});
+        const double total = msSince(start);
+        start = Clock::now();
+        BokehUtils::blur(status, image, depth, {1.0f, 1.0f, 0.02f, quality});
+        const double pyramids = std::min(total, msSince(start));
+        const double blend = total - pyramids;
+        std::printf("quality %d: %8.1f ms total (largest radius %.1f px); pyramids %.0f%% (~%.0f ms), "
+                    "blending %.0f%% (~%.0f ms)%s\n",
+                    quality, total, maxRadius, 100.0 * pyramids / total, pyramids, 100.0 * blend / total, blend,
+                    result.isNull() ? "  [FAILED]" : "");
     }
 }
 

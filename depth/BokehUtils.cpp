@@ -3,7 +3,6 @@
 
 #include "common/StatusBuilder.h"
 #include "common/ThreadUtils.h"
-#include "depth/StackBlur.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -17,6 +16,8 @@ namespace {
 
 constexpr int LEVEL_COUNT = 10;
 constexpr int LAST_LEVEL = LEVEL_COUNT - 1;
+// Rows of every level computed at a time before they are blended.
+constexpr int STRIP_ROWS = 32;
 
 void report(const std::shared_ptr<StatusController>& status, const QString& message, const QString& description,
             int value) {
@@ -39,32 +40,167 @@ int poolThreadCount() {
     return std::max(1, static_cast<int>(std::lround(0.75 * double(QThread::idealThreadCount()))));
 }
 
-// Level i is the input blurred with radius i·R/9; level 0 is the input itself.
-std::vector<QImage> createBlurPyramid(const QImage& image, float maxRadius, int progress,
-                                      std::shared_ptr<StatusController> status) {
-    QList<float> radii;
-    for (int i = 0; i < LEVEL_COUNT; ++i)
-        radii.append(float(i) * maxRadius / float(LAST_LEVEL));
+inline void addPixel(std::uint32_t* sums, std::uint32_t pixel) {
+    sums[0] += pixel & 0xffu;
+    sums[1] += (pixel >> 8) & 0xffu;
+    sums[2] += (pixel >> 16) & 0xffu;
+    sums[3] += pixel >> 24;
+}
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(poolThreadCount());
+inline void subtractPixel(std::uint32_t* sums, std::uint32_t pixel) {
+    sums[0] -= pixel & 0xffu;
+    sums[1] -= (pixel >> 8) & 0xffu;
+    sums[2] -= (pixel >> 16) & 0xffu;
+    sums[3] -= pixel >> 24;
+}
+
+// One level of the blur pyramid, produced row by row from the top: the same box blur as
+// StackBlur::blur (rows first, then columns, edges clamped, each pass truncated), but holding only
+// the horizontally blurred rows that the vertical window still covers. A full-size image per level
+// would cost far more in fresh memory than the blur itself.
+class LevelStream {
+public:
+    LevelStream(const QImage& source, int radius)
+        : source(source), radius(radius), width(source.width()), height(source.height()),
+          window(2u * std::uint32_t(radius) + 1u) {
+        if (radius <= 0)
+            return;
+        ringRows = std::min(2 * radius + 2, height);
+        ring.resize(std::size_t(ringRows) * std::size_t(width));
+        first.resize(width);
+        last.resize(width);
+        sums.assign(std::size_t(width) * 4, 0);
+        ensure(std::min(radius, height - 1));
+        for (int i = -radius; i <= radius; ++i) {
+            const std::uint32_t* row = blurredRow(std::clamp(i, 0, height - 1));
+            for (int x = 0; x < width; ++x)
+                addPixel(&sums[4 * std::size_t(x)], row[x]);
+        }
+    }
+
+    int getRadius() const { return radius; }
+
+    // Writes the next `count` rows of the level into `out` (count × width pixels).
+    void produce(int count, std::uint32_t* out) {
+        for (int n = 0; n < count; ++n, ++nextOutput, out += width) {
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t* s = &sums[4 * std::size_t(x)];
+                out[x] = (s[0] / window) | ((s[1] / window) << 8) | ((s[2] / window) << 16) | ((s[3] / window) << 24);
+            }
+            const int leaving = std::clamp(nextOutput - radius, 0, height - 1);
+            const int entering = std::clamp(nextOutput + radius + 1, 0, height - 1);
+            const std::uint32_t* gone = blurredRow(leaving); // read before `entering` may reuse its slot
+            ensure(entering);
+            const std::uint32_t* coming = blurredRow(entering);
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t* s = &sums[4 * std::size_t(x)];
+                subtractPixel(s, gone[x]);
+                addPixel(s, coming[x]);
+            }
+        }
+    }
+
+private:
+    // The ring holds 2·radius + 2 rows, one more than the window spans, so the row entering the
+    // window never overwrites the one leaving it in the same step.
+    std::uint32_t* blurredRow(int y) {
+        if (y == 0)
+            return first.data();
+        if (y == height - 1)
+            return last.data();
+        return &ring[std::size_t(y % ringRows) * std::size_t(width)];
+    }
+
+    void ensure(int y) {
+        for (; nextBlurred <= y; ++nextBlurred)
+            blurRow(nextBlurred, blurredRow(nextBlurred));
+    }
+
+    void blurRow(int y, std::uint32_t* out) const {
+        const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
+        std::uint32_t s[4] = {0, 0, 0, 0};
+        for (int i = -radius; i <= radius; ++i)
+            addPixel(s, in[std::clamp(i, 0, width - 1)]);
+        for (int x = 0; x < width; ++x) {
+            out[x] = (s[0] / window) | ((s[1] / window) << 8) | ((s[2] / window) << 16) | ((s[3] / window) << 24);
+            subtractPixel(s, in[std::max(0, std::min(width - 1, x - radius))]);
+            addPixel(s, in[std::min(width - 1, x + radius + 1)]);
+        }
+    }
+
+    const QImage& source;
+    const int radius;
+    const int width;
+    const int height;
+    const std::uint32_t window;
+    int ringRows = 0;
+    std::vector<std::uint32_t> ring;
+    std::vector<std::uint32_t> first;
+    std::vector<std::uint32_t> last;
+    std::vector<std::uint32_t> sums;
+    int nextBlurred = 0;
+    int nextOutput = 0;
+};
+
+// Level i is the input blurred with radius i·R/9 truncated; level 0, and any level whose radius
+// truncates to 0, is the input itself and is read from it directly.
+std::vector<std::unique_ptr<LevelStream>> createBlurPyramid(const QImage& image, float maxRadius, int progress,
+                                                            std::shared_ptr<StatusController> status) {
     report(status, QObject::tr("Blurring"), QObject::tr("Creating blur pyramid"), progress);
-
-    const QImage shared = image;
-    QFuture<QImage> levels = QtConcurrent::mapped(&pool, radii, [shared](float radius) {
-        if (radius == 0.0f)
-            return shared; // shares the pixels: nothing writes to a level
-        // Past the image's size a larger box changes nothing but the risk of overflow.
-        const float limit = float(std::max(shared.width(), shared.height()));
-        return StackBlur::blur(shared, static_cast<int>(std::min(radius, limit)), 1);
-    });
-    levels.waitForFinished();
-    const QList<QImage> results = levels.results();
-    return {results.begin(), results.end()};
+    // Past the image's size a larger box changes nothing but the risk of overflow.
+    const float limit = float(std::max(image.width(), image.height()));
+    std::vector<std::unique_ptr<LevelStream>> levels;
+    for (int i = 0; i < LEVEL_COUNT; ++i) {
+        const float radius = float(i) * maxRadius / float(LAST_LEVEL);
+        levels.push_back(std::make_unique<LevelStream>(image, static_cast<int>(std::min(radius, limit))));
+    }
+    return levels;
 }
 
 inline std::uint32_t channel(std::uint32_t pixel, int shift) {
     return (pixel >> shift) & 0xffu;
+}
+
+// One output row: each pixel mixes the two levels that bracket the radius its depth asks for.
+// `out` may be one of the level rows: each pixel is read before it is written.
+void blendRow(std::uint32_t* out, const std::uint32_t* const* lines, const uchar* depthLine, int width, float focus,
+              float maxRadius) {
+    for (int x = 0; x < width; ++x) {
+        float d = focus - float(depthLine[x]) / 255.0f;
+        if (!(d > 0.0f))
+            d = 0.0f;
+        float level = (d * maxRadius) * float(LAST_LEVEL) / maxRadius;
+        if (!std::isfinite(level)) // only for an absurd, infinite radius
+            level = d * float(LAST_LEVEL);
+        const int index = static_cast<int>(level);
+        std::uint32_t lower;
+        std::uint32_t upper;
+        float fraction;
+        if (index >= LAST_LEVEL) {
+            lower = upper = lines[LAST_LEVEL][x];
+            fraction = level - float(LAST_LEVEL);
+        } else if (index >= 0) {
+            lower = lines[index][x];
+            upper = lines[index + 1][x];
+            fraction = level - float(index);
+        } else {
+            lower = lines[0][x];
+            upper = lines[1][x];
+            fraction = level;
+        }
+        if (fraction == 0.0f || lower == upper) {
+            out[x] = lower;
+            continue;
+        }
+        std::uint32_t pixel = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const float lo = float(channel(lower, shift));
+            const float hi = float(channel(upper, shift));
+            const int mixed = std::clamp(static_cast<int>((hi - lo) * fraction + lo), 0, 255);
+            pixel |= std::uint32_t(mixed) << shift;
+        }
+        out[x] = pixel;
+    }
 }
 
 } // namespace
@@ -96,87 +232,62 @@ QImage blur(const std::shared_ptr<StatusController>& status, const QImage& image
         const int end = 100 * (pass + 1) / settings.passes;
         const int pyramidEnd = start + (end - start) / 10;
 
-        std::vector<QImage> pyramid = createBlurPyramid(working, maxRadius, start, status);
-        if (interrupted(status))
-            return {};
-
+        // The blend writes each row in place once every level has read what it needs of it; the
+        // pixels must be this image's own before any thread reads or writes them.
+        working.detach();
+        std::vector<std::unique_ptr<LevelStream>> pyramid = createBlurPyramid(working, maxRadius, start, status);
+        QThreadPool pool;
+        pool.setMaxThreadCount(poolThreadCount());
+        QList<int> blurred; // levels that need computing; the others are the input's own rows
+        for (int i = 0; i < LEVEL_COUNT; ++i)
+            if (pyramid[i]->getRadius() > 0)
+                blurred << i;
+        std::vector<std::vector<std::uint32_t>> strips(LEVEL_COUNT);
+        for (int i : blurred)
+            strips[i].resize(std::size_t(STRIP_ROWS) * std::size_t(width));
         const QImage passDepth = depthMap.convertToFormat(QImage::Format_Grayscale8);
-        bool stopped = int(pyramid.size()) != LEVEL_COUNT;
-        for (const QImage& level : pyramid)
-            stopped = stopped || level.isNull();
-        // Every output pixel is written, from the levels at its own position only, after they
-        // are read: the last level's memory can take the output, which saves a full-size image.
-        QImage output = stopped ? QImage() : std::move(pyramid[LAST_LEVEL]);
-        stopped = stopped || output.isNull();
 
         int threshold = pyramidEnd + 5;
-        for (int y = 0; y < height && !stopped; ++y) {
-            const int value = pyramidEnd + (y * (end - pyramidEnd)) / height;
-            if (value >= threshold) {
-                report(status, QObject::tr("Blurring"), QObject::tr("Applying blur"), value);
-                threshold += 5;
-            }
-            if (interrupted(status)) {
-                stopped = true;
-                break;
-            }
-            const uchar* depthLine = passDepth.constScanLine(y);
-            const std::uint32_t* lines[LEVEL_COUNT];
-            for (int i = 0; i < LAST_LEVEL; ++i)
-                lines[i] = reinterpret_cast<const std::uint32_t*>(pyramid[i].constScanLine(y));
-            // Taken before the write access, which copies the pixels should they still be shared.
-            lines[LAST_LEVEL] = reinterpret_cast<const std::uint32_t*>(output.constScanLine(y));
-            auto* out = reinterpret_cast<std::uint32_t*>(output.scanLine(y));
+        bool stopped = false;
+        for (int y0 = 0; y0 < height && !stopped; y0 += STRIP_ROWS) {
+            const int rows = std::min(STRIP_ROWS, height - y0);
+            QtConcurrent::blockingMap(&pool, blurred, [&](int i) { pyramid[i]->produce(rows, strips[i].data()); });
+            if (interrupted(status))
+                return {};
 
-            for (int x = 0; x < width; ++x) {
-                float d = focus - float(depthLine[x]) / 255.0f;
-                if (!(d > 0.0f))
-                    d = 0.0f;
-                float level = (d * maxRadius) * float(LAST_LEVEL) / maxRadius;
-                if (!std::isfinite(level)) // only for an absurd, infinite radius
-                    level = d * float(LAST_LEVEL);
-                const int index = static_cast<int>(level);
-                std::uint32_t lower;
-                std::uint32_t upper;
-                float fraction;
-                if (index >= LAST_LEVEL) {
-                    lower = upper = lines[LAST_LEVEL][x];
-                    fraction = level - float(LAST_LEVEL);
-                } else if (index >= 0) {
-                    lower = lines[index][x];
-                    upper = lines[index + 1][x];
-                    fraction = level - float(index);
-                } else {
-                    lower = lines[0][x];
-                    upper = lines[1][x];
-                    fraction = level;
+            // Progress and cancellation row by row, in order; then the rows are blended in parallel.
+            int blendRows = rows;
+            for (int y = y0; y < y0 + rows; ++y) {
+                const int value = pyramidEnd + (y * (end - pyramidEnd)) / height;
+                if (value >= threshold) {
+                    report(status, QObject::tr("Blurring"), QObject::tr("Applying blur"), value);
+                    threshold += 5;
                 }
-                if (fraction == 0.0f || lower == upper) {
-                    out[x] = lower;
-                    continue;
+                if (interrupted(status)) {
+                    stopped = true;
+                    blendRows = y - y0;
+                    break;
                 }
-                std::uint32_t pixel = 0;
-                for (int shift = 0; shift < 32; shift += 8) {
-                    const float lo = float(channel(lower, shift));
-                    const float hi = float(channel(upper, shift));
-                    const int mixed = std::clamp(static_cast<int>((hi - lo) * fraction + lo), 0, 255);
-                    pixel |= std::uint32_t(mixed) << shift;
-                }
-                out[x] = pixel;
             }
+            QList<int> strip;
+            for (int y = y0; y < y0 + blendRows; ++y)
+                strip << y;
+            QtConcurrent::blockingMap(&pool, strip, [&](int y) {
+                auto* out = reinterpret_cast<std::uint32_t*>(working.scanLine(y));
+                const uchar* depthLine = passDepth.constScanLine(y);
+                const std::uint32_t* lines[LEVEL_COUNT];
+                for (int i = 0; i < LEVEL_COUNT; ++i)
+                    lines[i] = strips[i].empty() ? out : strips[i].data() + std::size_t(y - y0) * std::size_t(width);
+                blendRow(out, lines, depthLine, width, focus, maxRadius);
+            });
         }
-        if (stopped)
-            output = QImage();
-
-        pyramid.clear();
-        working = output;
-        if (working.isNull() || interrupted(status))
+        if (stopped || interrupted(status))
             return {};
     }
 
     report(status, QObject::tr("Depth-of-Field Blur"), QObject::tr("Completed"), 100);
     if (working.format() != originalFormat)
-        return working.convertToFormat(originalFormat);
+        working.convertTo(originalFormat); // in place where the pixel size allows it
     return working;
 }
 

@@ -104,6 +104,22 @@ TEST(BokehUtilsTest, LevelsFollowTheDepthBehindTheFocus) {
         }
 }
 
+TEST(BokehUtilsTest, FullRadiusEqualsTheBoxBlurForAnyHeightAndPasses) {
+    // Depth 0 with focus at the back takes level 9, the box blur of radius R, in every pass.
+    // Heights below, around and well above the strips and the blur window.
+    for (int height : {3, 20, 33, 150}) {
+        const QImage image = chequer(37, height);
+        const float side = float(std::max(37, height));
+        for (int passes : {1, 2}) {
+            const BokehUtils::Settings settings{0.0f, 1.0f, 0.25f, passes};
+            const float maxRadius = side * (1.0f * 0.25f) / std::sqrt(float(passes));
+            const QImage result = BokehUtils::blur(controller(), image, flatDepth(37, height, 0), settings);
+            EXPECT_EQ(result, StackBlur::blur(image, int(maxRadius), passes)) << "height " << height << ", " << passes
+                                                                                << " passes";
+        }
+    }
+}
+
 TEST(BokehUtilsTest, KeepsThePhotographsPixelFormat) {
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
         const QImage result =
