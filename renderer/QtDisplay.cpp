@@ -1,13 +1,12 @@
 // Input handling and painting of the live simulation view.
 #include "renderer/QtDisplay.h"
 
+#include "renderer/DisplayCaption.h"
 #include "renderer/QtDriver.h"
 
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextOption>
 #include <QWheelEvent>
 
 QtDisplay::QtDisplay(QWidget* parent) : QWidget(parent) {
@@ -97,16 +96,5 @@ void QtDisplay::paintEvent(QPaintEvent*) {
 void QtDisplay::resizeEvent(QResizeEvent*) { m_renderer->restart(width(), height()); }
 
 void QtDisplay::displayInfo(QPainter& painter) {
-    const QString text = tr("Complete %1%").arg(m_status.getValue());
-    QFont font = property("font").value<QFont>();
-    font.setWeight(QFont::Bold);
-    painter.setFont(font);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const QSize textSize = QFontMetrics(font).size(Qt::AlignCenter, text);
-    const QRect box((width() - textSize.width()) / 2, 0, textSize.width(), textSize.height());
-    painter.setPen(Qt::black);
-    for (const QPoint offset : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
-        painter.drawText(QRectF(box.translated(offset)), text, QTextOption());
-    painter.setPen(Qt::white);
-    painter.drawText(QRectF(box), text, QTextOption());
+    DisplayCaption::paint(painter, *this, tr("Complete %1%").arg(m_status.getValue()));
 }

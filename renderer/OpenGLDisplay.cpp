@@ -1,0 +1,103 @@
+// Input handling and drawing of the OpenGL live view.
+#include "renderer/OpenGLDisplay.h"
+
+#include "renderer/DisplayCaption.h"
+#include "renderer/OpenGLDriver.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+OpenGLDisplay::OpenGLDisplay(QWidget* parent) : QOpenGLWidget(parent) {
+    setFocusPolicy(Qt::WheelFocus);
+    m_cameraController = std::make_shared<CameraController>();
+    m_statusController = std::make_shared<StatusController>();
+    m_renderer = std::make_unique<Renderer>([this] { return std::make_unique<OpenGLDriver>(this); });
+    m_renderer->setCameraController(m_cameraController);
+    m_renderer->setStatusController(m_statusController);
+    connect(m_statusController.get(), &StatusController::status, this, [this](Status status) {
+        m_status = status;
+        update();
+    });
+    makeCurrent();
+}
+
+// The driver deletes its GL objects with the session, so the context must be current then.
+OpenGLDisplay::~OpenGLDisplay() {
+    makeCurrent();
+    m_renderer.reset();
+    doneCurrent();
+}
+
+void OpenGLDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
+    m_renderer->setupScene(std::move(factory));
+    m_dragAnchor = QPoint(0, 0);
+    emit sceneChanged();
+}
+
+void OpenGLDisplay::clearScene() {
+    m_renderer->pause(true);
+    update();
+}
+
+void OpenGLDisplay::renderScene() { m_renderer->render(); }
+
+void OpenGLDisplay::pause(bool pause) { m_renderer->pause(pause); }
+
+void OpenGLDisplay::setSamples(unsigned short samples) { m_renderer->setSamples(samples); }
+
+std::shared_ptr<CameraController> OpenGLDisplay::cameraController() const { return m_cameraController; }
+
+void OpenGLDisplay::mousePressEvent(QMouseEvent* event) {
+    m_dragAnchor = event->position().toPoint();
+    event->accept();
+}
+
+void OpenGLDisplay::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    m_cameraController->pan(float(p.x() - m_dragAnchor.x()) / float(width()),
+                            float(p.y() - m_dragAnchor.y()) / float(height()));
+    m_dragAnchor = p;
+}
+
+void OpenGLDisplay::wheelEvent(QWheelEvent* event) {
+    event->accept();
+    const int d = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
+    if (d > 0)
+        m_cameraController->zoomIn();
+    else if (d < 0)
+        m_cameraController->zoomOut();
+}
+
+void OpenGLDisplay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Plus)
+        m_cameraController->zoomIn();
+    else if (event->key() == Qt::Key_Minus)
+        m_cameraController->zoomOut();
+    event->accept();
+}
+
+void OpenGLDisplay::initializeGL() {
+    initializeOpenGLFunctions();
+    glClearColor(0.05f, 0.05f, 0.05f, 1.0f);
+}
+
+void OpenGLDisplay::resizeGL(int w, int h) {
+    glViewport(0, 0, w, h);
+    m_renderer->restart(w, h);
+}
+
+void OpenGLDisplay::paintGL() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_renderer->draw();
+    QPainter painter(this);
+    displayInfo(painter);
+}
+
+void OpenGLDisplay::displayInfo(QPainter& painter) {
+    DisplayCaption::paint(painter, *this, tr("Complete %1%").arg(m_status.getValue()));
+}
