@@ -46,6 +46,10 @@ struct FocusCase {
     float expected;
 };
 
+void PrintTo(const FocusCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FocusSampling : public ::testing::TestWithParam<FocusCase> {};
 
 TEST_P(FocusSampling, MeanOfTheClampedWindow) {

@@ -29,6 +29,10 @@ struct InitCase {
     const char* message;
 };
 
+void PrintTo(const InitCase& c, std::ostream* os) {
+    *os << c.model;
+}
+
 class InitializeErrors : public ::testing::TestWithParam<InitCase> {};
 
 TEST_P(InitializeErrors, RefusesModelsThatBreakTheContract) {
@@ -215,6 +219,10 @@ struct RunCase {
     const char* model;
     const char* prefix;
 };
+
+void PrintTo(const RunCase& c, std::ostream* os) {
+    *os << c.model;
+}
 
 class EstimateErrors : public ::testing::TestWithParam<RunCase> {};
 

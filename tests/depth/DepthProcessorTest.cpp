@@ -45,6 +45,10 @@ struct SizeCase {
     QSize preview;
 };
 
+void PrintTo(const SizeCase& c, std::ostream* os) {
+    *os << c.photo.width() << "x" << c.photo.height() << " in " << c.box.width() << "x" << c.box.height();
+}
+
 class DepthProcessorSizes : public DepthProcessorTest, public ::testing::WithParamInterface<SizeCase> {};
 
 TEST_P(DepthProcessorSizes, WorkingImageDepthAndBlobs) {
@@ -67,7 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{{4000, 3000}, {-1, -1}, {4000, 3000}, {80, 60}, {2000, 1500}},
         // A smaller photograph is enlarged into the box.
         SizeCase{{800, 600}, {2000, 2000}, {2000, 1500}, {80, 60}, {2000, 1500}},
-        SizeCase{{300, 600}, {-1, -1}, {300, 600}, {40, 80}, {1000, 2000}}));
+        SizeCase{{300, 600}, {-1, -1}, {300, 600}, {40, 80}, {1000, 2000}}),
+    [](const auto& info) {
+        const SizeCase& c = info.param;
+        auto side = [](int v) { return v < 0 ? std::string("full") : std::to_string(v); };
+        return "photo_" + std::to_string(c.photo.width()) + "x" + std::to_string(c.photo.height()) + "_" +
+               (c.box.width() < 0 ? std::string("full_size") : "box_" + side(c.box.width()) + "x" + side(c.box.height()));
+    });
 
 TEST_F(DepthProcessorTest, UnreadableFilesGiveTheLoadingError) {
     QFile text(folder.filePath("notes.jpg"));

@@ -30,6 +30,10 @@ struct BoxCase {
     int side;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.iterations << " iteration(s)";
+}
+
 class StackBlurFigures : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(StackBlurFigures, BlackSquareOnWhite) {
@@ -43,7 +47,8 @@ TEST_P(StackBlurFigures, BlackSquareOnWhite) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Iterations, StackBlurFigures,
-                         ::testing::Values(BoxCase{1, 23, 185}, BoxCase{3, 147, 198}));
+                         ::testing::Values(BoxCase{1, 23, 185}, BoxCase{3, 147, 198}),
+                         [](const auto& info) { return "iterations_" + std::to_string(info.param.iterations); });
 
 TEST(StackBlurTest, ChannelsAreBlurredIndependentlyIncludingAlpha) {
     // A 1-pixel-high strip: only the horizontal pass mixes anything; the vertical one clamps.

@@ -20,6 +20,10 @@ struct NormalizeCase {
     float expectedMax;
 };
 
+void PrintTo(const NormalizeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class NormalizeTest : public ::testing::TestWithParam<NormalizeCase> {};
 
 TEST_P(NormalizeTest, MapsFiniteRangeToUnitInterval) {
