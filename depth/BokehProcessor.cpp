@@ -97,6 +97,17 @@ private:
     QPromise<Outcome> promise;
 };
 
+// The refocus future always ends with a value or a message: a stage that ended cancelled (no
+// global thread pool left) or threw becomes an error the caller can show.
+QFuture<Outcome> settled(QFuture<Outcome> future) {
+    return future
+        .onFailed([](const std::exception& e) {
+            return Outcome(std::unexpected(QString("Refocus failed: %1").arg(QString::fromUtf8(e.what()))));
+        })
+        .onFailed([] { return Outcome(std::unexpected(QString("Refocus failed"))); })
+        .onCanceled([] { return Outcome(std::unexpected(CANCELLED)); });
+}
+
 } // namespace
 
 BokehProcessor::BokehProcessor(const std::shared_ptr<StatusController>& status, QPointF focusPoint,
@@ -129,9 +140,8 @@ std::pair<QFuture<Outcome>, QFuture<Outcome>> BokehProcessor::run(const std::sha
                     depth = depth.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
                     return runBokehStage(image, depth, params, status);
                 })
-                .unwrap()
-                .onCanceled([] { return Outcome(std::unexpected(CANCELLED)); });
-        return {depthFuture, refocus};
+                .unwrap();
+        return {depthFuture, settled(refocus)};
     }
 
     auto depthStage = std::make_shared<DepthStagePromise>();
@@ -149,9 +159,8 @@ std::pair<QFuture<Outcome>, QFuture<Outcome>> BokehProcessor::run(const std::sha
                 depthStage.reset();
                 return runBokehStage(depth->image, depth->depth, params, status);
             })
-            .unwrap()
-            .onCanceled([] { return Outcome(std::unexpected(CANCELLED)); });
-    return {depthFuture, refocus};
+            .unwrap();
+    return {depthFuture, settled(refocus)};
 }
 
 QFuture<std::expected<QImage, QString>> BokehProcessor::loadImage(const std::shared_ptr<FileData>& file) {
