@@ -184,6 +184,12 @@ int main(int argc, char** argv) {
         const Result reference = renderPrint(print, angle, 1280, 720, 1024, 0);
         report("1280x720 1024 spp reference", reference, 1024);
         std::printf("%-28s %7.2f levels (0-255, sRGB)\n", "RMS noise at 40 spp", rmsLevels(all, reference));
+        // Where the noise of fewer samples lies, to compare at equal noise.
+        for (const int samples : {1, 2, 4, 8, 16}) {
+            const Result fewer = renderPrint(print, angle, 1280, 720, samples, 0);
+            std::printf("RMS noise at %2d spp          %7.2f levels, %.3f s on all cores\n", samples,
+                        rmsLevels(fewer, reference), fewer.seconds);
+        }
         if (!outDir.isEmpty()) {
             QDir().mkpath(outDir);
             savePng(reference, QDir(outDir).filePath("print_1024spp.png"));

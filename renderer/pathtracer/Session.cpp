@@ -118,12 +118,13 @@ void Session::reset(const SessionParams& params, const BufferParams& buffer) {
     work.background = params.background;
     work.width = std::max(buffer.full_width > 0 ? buffer.full_width : buffer.width, 0);
     work.height = std::max(buffer.full_height > 0 ? buffer.full_height : buffer.height, 0);
-    progress.reset(std::uint64_t(work.width) * std::uint64_t(work.height) * std::uint64_t(work.samples));
+    const std::uint64_t total = std::uint64_t(work.width) * std::uint64_t(work.height) * std::uint64_t(work.samples);
 
     std::lock_guard lock(d->mutex);
     d->params = params;
     work.generation = ++d->generationCounter;
     d->pending = std::move(work);
+    progress.reset(total);  // after the new generation, so that the abandoned pass adds no more
     d->changed.notify_all();
 }
 
@@ -211,6 +212,7 @@ void Session::Impl::render(const Work& work) {
     const int width = work.width;
     const int height = work.height;
     const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
+    session->progress.reset(pixels * std::uint64_t(work.samples));
     session->progress.notify();
     if (pixels == 0 || work.samples == 0)
         return;
