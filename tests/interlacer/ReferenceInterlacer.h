@@ -4,6 +4,7 @@
 // shared with the engine, every value recomputed from its definition in doubles.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 
 #include <algorithm>
@@ -234,8 +235,8 @@ struct Raster {
         Raster r(image.width(), image.height());
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
-                const QRgb c = image.pixel(x, y);
-                r.at(x, y) = {qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0};
+                const QColor c = image.pixelColor(x, y);
+                r.at(x, y) = {c.redF(), c.greenF(), c.blueF()};
             }
         return r;
     }
@@ -289,6 +290,31 @@ inline double columnWeight(const Lenses& lf, const Cameras& cams, const Curve& c
     return sum;
 }
 
+// The weights of every view for every column of the window, made to add up to one per column so
+// that identical views give the view back: where blended side images leave the sum short, or a
+// hard step meets a point exactly between two cameras (both weigh 0, or both 1), the column is
+// divided by its sum; a column whose shaped weights all vanish takes the unshaped camera weights.
+inline std::vector<std::vector<double>> windowWeights(const Print& print, const Win& win, std::size_t count,
+                                                      const Lenses& lf, const Cameras& cams, const Curve& curve,
+                                                      int subdivisions) {
+    std::vector<std::vector<double>> weights(count, std::vector<double>(win.w));
+    for (unsigned j = 0; j < win.w; ++j) {
+        const Rect px = print.pixel(win.x + j, 0);
+        double sum = 0;
+        for (std::size_t v = 0; v < count; ++v)
+            sum += weights[v][j] = columnWeight(lf, cams, curve, subdivisions, int(v), px);
+        if (!(sum > 0)) {
+            const Curve identity(1, 1.0);
+            for (std::size_t v = 0; v < count; ++v)
+                sum += weights[v][j] = columnWeight(lf, cams, identity, subdivisions, int(v), px);
+        }
+        if (sum > 0)
+            for (std::size_t v = 0; v < count; ++v)
+                weights[v][j] /= sum;
+    }
+    return weights;
+}
+
 // Accumulates every view into the window with its column weights, each view resampled to the
 // window by nearest neighbour with both ends aligned.
 inline void interlace(Print& print, const Win& win, const std::vector<View>& views, const Lenses& lf,
@@ -296,10 +322,9 @@ inline void interlace(Print& print, const Win& win, const std::vector<View>& vie
     for (unsigned y = win.y; y < win.y + win.h; ++y)
         for (unsigned x = win.x; x < win.x + win.w; ++x)
             print.raster.at(x, y) = {};
-    std::vector<double> weights(win.w);
+    const auto all = windowWeights(print, win, views.size(), lf, cams, curve, subdivisions);
     for (std::size_t v = 0; v < views.size(); ++v) {
-        for (unsigned j = 0; j < win.w; ++j)
-            weights[j] = columnWeight(lf, cams, curve, subdivisions, int(v), print.pixel(win.x + j, 0));
+        const std::vector<double>& weights = all[v];
         const View& view = views[v];
         const double sx = win.w > 1 ? double(view.w - 1) / double(win.w - 1) : 0.0;
         const double sy = win.h > 1 ? double(view.h - 1) / double(win.h - 1) : 0.0;

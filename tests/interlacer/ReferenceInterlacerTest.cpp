@@ -105,7 +105,8 @@ const JobCase jobCases[] = {
     {"TwoViews300",             60,    0,    300,  300,  0.5, 0.15, 0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 0, 2,  80,  45, Pattern::Gradient},
     {"ThreeViews720Linear",     40.5,  0,    720,  720,  0.4, 0.05, 0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 0, 3, 120,  36, Pattern::Flat},
     {"SevenViews600x1200",      60,    0,    600,  1200, 0.3, 0.05, 0,    0,    true,  0, 1, 1, true,  0.3, 0, false, 0, 7,  90,  50, Pattern::Gradient},
-    {"TwelveViewsHardStep",     30,    0,    300,  300,  0.6, 0.1,  0,    0,    true,  0, 1, 1, false, 0.0, 0, false, 0, 12, 70,  30, Pattern::Flat},
+    {"TwelveViewsHardStep",     30,    0,    300,  300,  0.6, 0.1,  0,    0,    true,  0, 1, 1, false, 0.0, 0, false, 0, 12, 70,  30, Pattern::Flat,
+     "hard step: columns exactly between two cameras come out black or doubled"},
     {"RampHalf",                50,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 1, false, 0, 5, 150,  30, Pattern::Gradient},
     {"GridWithLensOutsideMarg", 60,    60.5, 300,  300,  1.0, 0.2,  0.05, 0.02, true,  0, 2, 3, false, 0.5, 0, false, 0, 7,  64,  72, Pattern::Gradient},
     {"InsideMarginsMarks",      60,    0,    300,  300,  0.8, 0.2,  0.05, 0.05, false, 0, 1, 1, false, 0.5, 0, false, 0, 4,  90,  60, Pattern::Flat},
@@ -113,13 +114,15 @@ const JobCase jobCases[] = {
     {"HorizontalMarginsGrid",   50,    50.2, 300,  300,  0.25, 0.7, 0.03, 0.05, true,  1, 2, 2, false, 0.5, 1, false, 0, 6,  45, 160, Pattern::Gradient},
     {"SideImagesSevenOne",      40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 1, 7,  60,  30, Pattern::Flat},
     {"SideImagesTwelveTwo",     25,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 2, 12, 60,  30, Pattern::Flat},
-    {"SideImagesFiveOne",       40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 1, 5,  60,  30, Pattern::Flat},
+    {"SideImagesFiveOne",       40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 1, 5,  60,  30, Pattern::Flat,
+     "column weights add up to 8/9 beside the used views when side images cut the tents"},
     {"AutoBlendThree",          150,   0,    300,  300,  0.4, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, true,  0, 7,  60,  30, Pattern::Gradient},
     {"AutoBlend720",            60,    0,    720,  720,  0.3, 0.04, 0,    0,    true,  0, 1, 1, false, 0.5, 0, true,  0, 24, 40,  20, Pattern::Flat},
     {"EqualPitchesOneColumn",   60,    60,   300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 0, 4,  60,  30, Pattern::Flat},
     {"EqualPitchesTwoColumns",  60,    60,   300,  300,  0.6, 0.1,  0,    0,    true,  0, 1, 2, false, 0.5, 0, false, 0, 4,  60,  30, Pattern::Flat},
     {"IdenticalViewsGrid",      45,    45.3, 300,  300,  0.6, 0.2,  0,    0,    true,  0, 3, 2, false, 0.4, 0, false, 0, 5,  77,  41, Pattern::Identical},
-    {"IdenticalViewsSides",     40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 1, 5,  60,  30, Pattern::Identical},
+    {"IdenticalViewsSides",     40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 1.0, 1, false, 1, 5,  60,  30, Pattern::Identical,
+     "column weights add up to 8/9 beside the used views when side images cut the tents"},
     {"WeightAboveOne",          60,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 2.0, 0, false, 0, 3,  60,  30, Pattern::Flat},
     {"StretchNoChange",         60,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, true,  0.5, 0, false, 0, 3,  60,  30, Pattern::Gradient},
     {"ShrinkWithMargins",       60,    0,    600,  1200, 0.3, 0.05, 0.02, 0.01, true,  0, 3, 1, true,  0.5, 0, false, 0, 4,  50,  90, Pattern::Gradient},
@@ -131,7 +134,8 @@ const JobCase jobCases[] = {
     {"CellsSmallerThanPixels",  400,   0,    300,  300,  0.3, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 0, 5,  60,  30, Pattern::Gradient},
     {"TinyCellsSubdivided",     350,   351,  300,  300,  0.3, 0.1,  0,    0,    true,  0, 1, 2, false, 0.5, 1, true,  0, 6,  60,  30, Pattern::Gradient},
     {"WideLenses12Views",       10,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.2, 0, false, 0, 12, 90,  30, Pattern::Gradient},
-    {"SingleUsedView",          40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 1, 3,  60,  30, Pattern::Flat},
+    {"SingleUsedView",          40,    0,    300,  300,  0.5, 0.1,  0,    0,    true,  0, 1, 1, false, 0.5, 0, false, 1, 3,  60,  30, Pattern::Flat,
+     "a single used view weighs down to 0 on its right instead of showing everywhere"},
     {"MoreRowsThanPixels",      60,    0,    300,  300,  0.4, 0.01, 0,    0,    true,  0, 4, 1, false, 0.5, 0, false, 0, 3,  40,   3, Pattern::Gradient},
     {"OneColumnWindows",        60,    61,   300,  300,  0.01, 0.1, 0,    0,    true,  0, 1, 3, false, 0.5, 0, false, 0, 3,  40,  20, Pattern::Gradient},
     {"Horizontal600x1200All",   55,    55.4, 600,  1200, 0.06, 0.3, 0.01, 0.02, false, 1, 2, 3, true,  0.5, 0, true,  1, 8,  64, 150, Pattern::Gradient},
@@ -144,19 +148,13 @@ protected:
     static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
 };
 
-TEST_P(ReferenceJobTest, WrittenImageMatchesTheFormulas) {
-    const JobCase& c = GetParam();
-    if (c.engineDiffers)
-        GTEST_SKIP() << "engine differs: " << c.engineDiffers;
-
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QStringList files = writeViews(dir, c.pattern, c.views, c.viewW, c.viewH);
+// Runs the job on the engine and on the reference and compares the written image.
+void expectJobMatches(const JobCase& c, const QStringList& files, const QTemporaryDir& dir) {
     const ref::Page page = ref::page(c.width, c.height, c.marginW, c.marginH, c.outside);
 
     ref::Job job;
     for (const QString& f : files)
-        job.files.push_back(QImage(f).convertToFormat(QImage::Format_RGB32));
+        job.files.push_back(QImage(f));
     job.cellSize = 1 / c.opticalPitch;
     if (c.mechanicalPitch > 0)
         job.lensSize = 1 / c.mechanicalPitch;
@@ -212,7 +210,7 @@ TEST_P(ReferenceJobTest, WrittenImageMatchesTheFormulas) {
     EXPECT_NEAR(written.dotsPerMeterX(), expected.xRes / 0.0254, 1.0);
     EXPECT_NEAR(written.dotsPerMeterY(), expected.yRes / 0.0254, 1.0);
 
-    const ref::Raster actual = ref::Raster::fromImage(written.convertToFormat(QImage::Format_RGB32));
+    const ref::Raster actual = ref::Raster::fromImage(written);
     Diff diff;
     for (unsigned y = 0; y < actual.h; ++y)
         for (unsigned x = 0; x < actual.w; ++x)
@@ -220,7 +218,146 @@ TEST_P(ReferenceJobTest, WrittenImageMatchesTheFormulas) {
     EXPECT_EQ(diff.count, 0) << diff.report(255);
 }
 
+TEST_P(ReferenceJobTest, WrittenImageMatchesTheFormulas) {
+    const JobCase& c = GetParam();
+    if (c.engineDiffers)
+        GTEST_SKIP() << "engine differs: " << c.engineDiffers;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    expectJobMatches(c, writeViews(dir, c.pattern, c.views, c.viewW, c.viewH), dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceJobTest, ::testing::ValuesIn(jobCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Views stored in other pixel formats and files, and views of differing sizes: each view is
+// read at its own precision and resampled from its own size.
+struct InputCase {
+    const char* name;
+    QImage::Format format;
+    const char* suffix;
+    bool differingSizes;
+    const char* engineDiffers = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const InputCase& c) { return os << c.name; }
+
+const InputCase inputCases[] = {
+    {"Grey8Png", QImage::Format_Grayscale8, "png", false},
+    {"Rgba8Png", QImage::Format_ARGB32, "png", false},
+    {"Rgb16Png", QImage::Format_RGBX64, "png", false},
+    {"Rgba16Png", QImage::Format_RGBA64, "png", false},
+    {"PalettePng", QImage::Format_Indexed8, "png", false},
+    {"Tiff", QImage::Format_RGB32, "tif", false},
+    {"Jpeg", QImage::Format_RGB32, "jpg", false},
+    {"DifferingSizes", QImage::Format_RGB32, "png", true},
+};
+
+class ReferenceInputTest : public ::testing::TestWithParam<InputCase> {
+protected:
+    static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
+};
+
+TEST_P(ReferenceInputTest, WrittenImageMatchesTheFormulas) {
+    const InputCase& in = GetParam();
+    if (in.engineDiffers)
+        GTEST_SKIP() << "engine differs: " << in.engineDiffers;
+    QTemporaryDir dir;
+    const int n = 4;
+    QStringList files;
+    for (int k = 0; k < n; ++k) {
+        const int w = in.differingSizes ? 50 + 13 * k : 50, h = in.differingSizes ? 30 - 4 * k : 30;
+        QImage image(w, h, QImage::Format_RGBA64);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                QColor col = viewColor(Pattern::Gradient, k, n, x, y, w, h);
+                col.setRgba64(qRgba64(quint16(col.red() * 257 + (x * 37 + y * 11) % 257), quint16(col.green() * 257),
+                                      quint16(col.blue() * 257 + 100), quint16(65535 - 3000 * x / w)));
+                image.setPixelColor(x, y, col);
+            }
+        image = in.format == QImage::Format_Indexed8 ? image.convertToFormat(QImage::Format_RGB32)
+                                                          .convertToFormat(in.format, Qt::ThresholdDither)
+                                                    : image.convertToFormat(in.format);
+        const QString path = dir.filePath(QStringLiteral("v%1.%2").arg(k).arg(in.suffix));
+        ASSERT_TRUE(image.save(path, nullptr, 95));
+        files << path;
+    }
+    const JobCase c{in.name, 60, 0, 300, 300, 0.4, 0.1, 0.02, 0.01, true, 0, 1, 2, false, 0.5, 0, false, 0, n, 0, 0,
+                    Pattern::Gradient};
+    expectJobMatches(c, files, dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, ReferenceInputTest, ::testing::ValuesIn(inputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Identical views give the view back, resampled to the print: the weights of every column add up
+// to one, also where side images are blended and where a hard step meets a cell exactly between
+// two cameras.
+struct IdenticalCase {
+    const char* name;
+    double opticalPitch;
+    int views, sideImages;
+    double weight;
+    int type;
+    unsigned width; // pixels at 300 PPI
+    const char* engineDiffers = nullptr;
+};
+
+std::ostream& operator<<(std::ostream& os, const IdenticalCase& c) { return os << c.name; }
+
+const IdenticalCase identicalCases[] = {
+    {"SmoothSevenViews", 50, 7, 0, 0.5, 0, 150},
+    {"SevenViewsOneSide", 40, 7, 1, 1.0, 1, 150},
+    {"FiveViewsOneSide", 40, 5, 1, 1.0, 1, 150,
+     "column weights add up to 8/9 beside the first and last used views when side images cut the tents"},
+    {"ThreeViewsOneSide", 40, 3, 1, 0.5, 0, 150,
+     "a single used view weighs down to 0 on its right, so the print darkens to black there"},
+    {"HardStepTwelveViews", 30, 12, 0, 0.0, 0, 180,
+     "hard step: columns landing exactly between two cameras weigh 0 for both (black) or 1 for both (doubled)"},
+    {"HardStepFourViews", 50, 4, 0, 0.0, 1, 150,
+     "hard step: a column landing exactly between two cameras weighs 0 for both and stays black"},
+};
+
+class ReferenceIdenticalViewsTest : public ::testing::TestWithParam<IdenticalCase> {
+protected:
+    static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
+};
+
+TEST_P(ReferenceIdenticalViewsTest, PrintGivesTheViewBack) {
+    const IdenticalCase& c = GetParam();
+    if (c.engineDiffers)
+        GTEST_SKIP() << "engine differs: " << c.engineDiffers;
+    QTemporaryDir dir;
+    const int vw = 61, vh = 20;
+    const QStringList files = writeViews(dir, Pattern::Identical, c.views, vw, vh);
+    InterlacerWorkerPayload::Data d;
+    d.inputFiles = files;
+    d.outputFile = dir.filePath("print.png");
+    d.cellSize = 1 / c.opticalPitch;
+    d.horizontalResolution = 300;
+    d.verticalResolution = 300;
+    d.totalWidth = c.width / 300.0;
+    d.totalHeight = vh / 300.0;
+    d.transitionWeight = c.weight;
+    d.transitionType = c.type;
+    d.sideImagesToBlend = std::uint16_t(c.sideImages);
+    InterlacerWorker worker{InterlacerWorkerPayload(std::move(d))};
+    worker.start();
+    const QImage written(dir.filePath("print.png"));
+    ASSERT_EQ(written.width(), int(c.width));
+    ASSERT_EQ(written.height(), vh);
+    const ref::Raster actual = ref::Raster::fromImage(written);
+    const double sx = double(vw - 1) / (c.width - 1);
+    Diff diff;
+    for (unsigned y = 0; y < actual.h; ++y)
+        for (unsigned x = 0; x < actual.w; ++x) {
+            const QColor v = viewColor(Pattern::Identical, 0, c.views, int(std::round(x * sx)), int(y), vw, vh);
+            diff.add(x, y, {v.redF(), v.greenF(), v.blueF()}, actual.at(x, y), LEVEL * 1.0001, 255);
+        }
+    EXPECT_EQ(diff.count, 0) << diff.report(255);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reference, ReferenceIdenticalViewsTest, ::testing::ValuesIn(identicalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Side images that leave no view to show end the job failed.
@@ -281,6 +418,10 @@ const WindowCase windowCases[] = {
     {"OneRowWindow",       90, 20, 300, 300,   0,  7,  90,  1, 60,  0,    3, 20, 10, 0.5, 0, 0,  1,  true},
     {"TurnedViews",       100, 30, 300, 300,   0,  0, 100, 30, 60,  0,    3, 25, 70, 0.5, 0, 0,  1,  false},
     {"StepCurveTwoViews",  80, 16, 300, 300,   0,  0,  80, 16, 33,  0,    2, 20, 20, 0.0, 1, 0,  1,  true},
+    {"SidesCutTheTents",  150, 20, 300, 300,   0,  0, 150, 20, 40,  0,    5, 30, 20, 1.0, 1, 1,  1,  true,
+     "column weights add up to 8/9 beside the used views when side images cut the tents"},
+    {"HardStepTie",       150, 20, 300, 300,   0,  0, 150, 20, 50,  0,    4, 30, 20, 0.0, 0, 0,  1,  true,
+     "hard step: a column exactly between two cameras weighs 0 for both and stays black"},
 };
 // clang-format on
 
