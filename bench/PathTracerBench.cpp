@@ -2,7 +2,7 @@
 // 30 degree lenses) at 1280 x 720 and prints samples and rays per second, the time to 40 samples
 // on all cores and on one, the time of a quarter-size preview frame and the noise of 40 samples
 // (RMS in 8-bit sRGB levels against a 1024-sample render of the same view).
-// Usage: pathtracer_bench [--out DIR] [--image interlaced.png] [--angle DEGREES] [--quick]
+// Usage: pathtracer_bench [--out DIR] [--image interlaced.png | --views FOLDER] [--angle DEGREES] [--quick]
 #include "tests/renderer/pathtracer/TestScenes.h"
 
 #include "common/math/SphericalLens.h"
@@ -27,14 +27,15 @@ namespace {
 
 constexpr double PPI = 720.0, LPI = 60.0, WIDTH = 4.0, HEIGHT = 6.0, DISTANCE = 20.0, BORDER = 0.25;
 
-// Twelve views of a disc floating over a ring pattern, interlaced one pixel column per view.
+// Twelve views of a disc floating over a ring pattern, interlaced one pixel column per view, a
+// lens cell centred on the print's centre like the centre lens.
 QImage interlacedImage() {
     const int w = int(WIDTH * PPI), h = int(HEIGHT * PPI), perLens = int(PPI / LPI);
     QImage image(w, h, QImage::Format_RGB32);
     for (int y = 0; y < h; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < w; ++x) {
-            const int view = perLens - 1 - x % perLens;
+            const int view = perLens - 1 - (x + perLens / 2) % perLens;
             const double shift = (view - (perLens - 1) / 2.0) * 6.0;
             const double dx = x - w / 2.0 - shift, dy = y - h / 2.0;
             const double rx = x - w / 2.0, ry = y - h * 0.7;
@@ -52,6 +53,28 @@ double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The views of a folder (sorted by name) scaled to the print and interlaced one pixel column per
+// view, the last view at the left edge of each cell, a cell centred on the print's centre.
+QImage interlacedFromViews(const QString& folder) {
+    const int w = int(WIDTH * PPI), h = int(HEIGHT * PPI), perLens = int(PPI / LPI);
+    std::vector<QImage> views;
+    for (const QFileInfo& file : QDir(folder).entryInfoList({"*.png", "*.jpg", "*.jpeg", "*.tif", "*.tiff"}, QDir::Files, QDir::Name))
+        views.push_back(QImage(file.filePath()).scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .convertToFormat(QImage::Format_RGB32));
+    if (views.empty())
+        return {};
+    QImage image(w, h, QImage::Format_RGB32);
+    const int n = int(views.size());
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int view = (n - 1) - ((x + perLens / 2) % perLens) * n / perLens;
+            line[x] = reinterpret_cast<const QRgb*>(views[std::size_t(view)].constScanLine(y))[x];
+        }
+    }
+    return image;
 }
 
 struct Result {
@@ -131,7 +154,7 @@ void report(const char* label, const Result& r, int samples) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    QString outDir, imagePath;
+    QString outDir, imagePath, viewsDir;
     float angleDegrees = 0;
     bool quick = false;
     for (int i = 1; i < argc; ++i) {
@@ -142,10 +165,16 @@ int main(int argc, char** argv) {
             imagePath = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--angle" && i + 1 < argc)
             angleDegrees = QString::fromLocal8Bit(argv[++i]).toFloat();
+        else if (arg == "--views" && i + 1 < argc)
+            viewsDir = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--quick")
             quick = true;
     }
     QTemporaryDir tmp;
+    if (!viewsDir.isEmpty()) {
+        imagePath = tmp.filePath("views.png");
+        interlacedFromViews(viewsDir).save(imagePath);
+    }
     if (imagePath.isEmpty() && !outDir.isEmpty() && QFileInfo::exists(QDir(outDir).filePath("interlaced.png")))
         imagePath = QDir(outDir).filePath("interlaced.png");  // made by an earlier run
     if (imagePath.isEmpty()) {
