@@ -139,6 +139,9 @@ const JobCase jobCases[] = {
     {"MoreRowsThanPixels",      60,    0,    300,  300,  0.4, 0.01, 0,    0,    true,  0, 4, 1, false, 0.5, 0, false, 0, 3,  40,   3, Pattern::Gradient},
     {"OneColumnWindows",        60,    61,   300,  300,  0.01, 0.1, 0,    0,    true,  0, 1, 3, false, 0.5, 0, false, 0, 3,  40,  20, Pattern::Gradient},
     {"Horizontal600x1200All",   55,    55.4, 600,  1200, 0.06, 0.3, 0.01, 0.02, false, 1, 2, 3, true,  0.5, 0, true,  1, 8,  64, 150, Pattern::Gradient},
+    {"TenRowsThreeCols",        60,    60.3, 300,  300,  0.4, 0.1,  0.01, 0.01, true,  0, 10, 3, true,  0.5, 0, false, 0, 2,  30,  20, Pattern::Gradient},
+    {"OnePixelViews",           60,    0,    300,  300,  0.3, 0.05, 0,    0,    true,  0, 1, 2, true,  0.5, 0, false, 0, 3,   1,   1, Pattern::Flat},
+    {"OneColumnViews",          60,    0,    300,  300,  0.3, 0.05, 0,    0,    true,  0, 2, 1, false, 0.5, 1, false, 0, 4,   1,  15, Pattern::Gradient},
     {"ViewsLargerThanPrint",    60,    0,    300,  300,  0.2, 0.1,  0,    0,    true,  0, 1, 1, true,  0.5, 0, false, 0, 4, 200, 130, Pattern::Gradient},
 };
 // clang-format on
@@ -360,6 +363,17 @@ TEST_P(ReferenceIdenticalViewsTest, PrintGivesTheViewBack) {
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceIdenticalViewsTest, ::testing::ValuesIn(identicalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Auto-blend cuts each pixel into as many parts as there are views per pixel of one lens, within
+// 1..255.
+TEST(ReferenceJobSettingsTest, AutoBlendSubdivisions) {
+    for (const auto& [views, perLens, expected] :
+         {std::tuple{40, 12u, 3u}, {20, 12u, 1u}, {24, 12u, 2u}, {7, 2u, 3u}, {256, 1u, 255u}, {5000, 1u, 255u},
+          {3, 5u, 1u}}) {
+        EXPECT_EQ(InterlacerWorker::subdivisions(true, views, perLens), expected) << views << " / " << perLens;
+        EXPECT_EQ(InterlacerWorker::subdivisions(false, views, perLens), 1u);
+    }
+}
+
 // Side images that leave no view to show end the job failed.
 TEST(ReferenceJobFailureTest, SideImagesLeavingNoViewFailTheJob) {
     Magick::InitializeMagick(nullptr);
@@ -418,6 +432,7 @@ const WindowCase windowCases[] = {
     {"OneRowWindow",       90, 20, 300, 300,   0,  7,  90,  1, 60,  0,    3, 20, 10, 0.5, 0, 0,  1,  true},
     {"TurnedViews",       100, 30, 300, 300,   0,  0, 100, 30, 60,  0,    3, 25, 70, 0.5, 0, 0,  1,  false},
     {"StepCurveTwoViews",  80, 16, 300, 300,   0,  0,  80, 16, 33,  0,    2, 20, 20, 0.0, 1, 0,  1,  true},
+    {"MostSubdivisions",   60, 10, 300, 300,   0,  0,  60, 10, 300, 0,    5, 30, 10, 0.5, 0, 0, 255, true},
     {"SidesCutTheTents",  150, 20, 300, 300,   0,  0, 150, 20, 40,  0,    5, 30, 20, 1.0, 1, 1,  1,  true,
      "column weights add up to 8/9 beside the used views when side images cut the tents"},
     {"HardStepTie",       150, 20, 300, 300,   0,  0, 150, 20, 50,  0,    4, 30, 20, 0.0, 0, 0,  1,  true,
