@@ -88,6 +88,8 @@ void OpenGLDisplay::initializeGL() {
 
 void OpenGLDisplay::resizeGL(int w, int h) {
     glViewport(0, 0, w, h);
+    if (w < 1 || h < 1)  // hidden or minimised: nothing to render until the widget has a size again
+        return;
     m_renderer->restart(w, h);
 }
 

@@ -93,7 +93,13 @@ void QtDisplay::paintEvent(QPaintEvent*) {
     displayInfo(painter);
 }
 
-void QtDisplay::resizeEvent(QResizeEvent*) { m_renderer->restart(width(), height()); }
+// A hidden or minimised widget can shrink to nothing: there is nothing to render then, and the
+// last frame stays until the widget has a size again.
+void QtDisplay::resizeEvent(QResizeEvent*) {
+    if (width() < 1 || height() < 1)
+        return;
+    m_renderer->restart(width(), height());
+}
 
 void QtDisplay::displayInfo(QPainter& painter) {
     DisplayCaption::paint(painter, *this, tr("Complete %1%").arg(m_status.getValue()));

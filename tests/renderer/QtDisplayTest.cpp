@@ -1,10 +1,13 @@
 // Live view: the Qt display driver's hand-over and conversion, and the display's input, caption
-// and stretched preview.
+// and stretched preview; a rendered scene with its progress caption, restarts on resizes, and
+// input before the first scene.
 #include "renderer/QtDisplay.h"
 
 #include "renderer/QtDriver.h"
 #include "renderer/pathtracer/Scene.h"
+#include "renderer/pathtracer/ShaderNodes.h"
 
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -22,6 +25,62 @@ public:
                            ccl::transform_translate(0, 0, -10));
     }
 };
+
+template <typename N, typename V>
+void setSocket(N* node, const char* name, const V& value) {
+    node->set(*node->type->find_input(ccl::ustring(name)), value);
+}
+
+// Camera in front of a large emissive square of linear (0, 1, 0).
+class GreenFactory : public SceneFactory {
+public:
+    void populateScene(ccl::Scene* scene) override {
+        setSocket(scene->camera, "fov", 0.5f);
+        setSocket(scene->camera, "matrix", ccl::transform_translate(0, 0, -10));
+        auto graph = std::make_unique<ccl::ShaderGraph>();
+        auto* emission = graph->add_node(std::make_unique<ccl::EmissionNode>());
+        setSocket(emission, "color", ccl::make_float3(0, 1, 0));
+        graph->connect(emission->output("Emission"), graph->output()->input("Surface"));
+        ccl::Shader* shader = scene->create_node<ccl::Shader>();
+        shader->set_graph(std::move(graph));
+        ccl::Mesh* mesh = scene->create_node<ccl::Mesh>();
+        setSocket(mesh, "verts", ccl::array<ccl::float3>{{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}});
+        mesh->add_triangle(0, 1, 2, 0, false);
+        mesh->add_triangle(0, 2, 3, 0, false);
+        setSocket(mesh, "used_shaders", ccl::array<ccl::Node*>{shader});
+        ccl::Object* object = scene->create_node<ccl::Object>();
+        setSocket(object, "geometry", static_cast<ccl::Node*>(mesh));
+        object->tag_update(scene);
+    }
+};
+
+// The pixels fully covered by the white caption text: bold widget font, centred at the top.
+std::vector<QPoint> captionCore(const QWidget& widget, const QString& text) {
+    QFont font = widget.font();
+    font.setWeight(QFont::Bold);
+    const QSize size = QFontMetrics(font).size(Qt::AlignCenter, text);
+    QImage reference(widget.size(), QImage::Format_RGB32);
+    reference.fill(Qt::black);
+    QPainter painter(&reference);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRectF((widget.width() - size.width()) / 2, 0, size.width(), size.height()), text, QTextOption());
+    painter.end();
+    std::vector<QPoint> core;
+    for (int y = 0; y < reference.height(); ++y)
+        for (int x = 0; x < reference.width(); ++x)
+            if (reference.pixel(x, y) == qRgb(255, 255, 255))
+                core.emplace_back(x, y);
+    return core;
+}
+
+bool showsCaption(const QImage& shot, const QWidget& widget, const QString& text) {
+    const std::vector<QPoint> core = captionCore(widget, text);
+    for (const QPoint p : core)
+        if (shot.pixel(p) != qRgb(255, 255, 255))
+            return false;
+    return !core.empty();
+}
 
 void wheel(QWidget* widget, QPoint pixelDelta, QPoint angleDelta) {
     QWheelEvent event(QPointF(5, 5), QPointF(5, 5), pixelDelta, angleDelta, Qt::NoButton, Qt::NoModifier,
@@ -116,4 +175,56 @@ TEST(QtDisplayTest, PreviewIsStretchedAndTheCaptionPaintedOverIt) {
 
     display.clearScene();
     EXPECT_TRUE(display.image().isNull());
+}
+
+TEST(QtDisplayTest, InputBeforeTheFirstSceneChangesNothing) {
+    QtDisplay display;
+    display.resize(400, 300);
+    wheel(&display, {0, 0}, {0, 120});
+    wheel(&display, {0, -3}, {0, 0});
+    QTest::keyClick(&display, Qt::Key_Plus);
+    QTest::keyClick(&display, Qt::Key_Minus);
+    QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QMouseEvent move(QEvent::MouseMove, QPointF(200, 150), QPointF(200, 150), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&display, &move);
+    EXPECT_FLOAT_EQ(display.cameraController()->zoom(), 1.0f);
+    EXPECT_FLOAT_EQ(display.cameraController()->panX(), 0.0f);
+    EXPECT_FLOAT_EQ(display.cameraController()->panY(), 0.0f);
+    EXPECT_TRUE(showsCaption(display.grab().toImage(), display, "Complete 0%"));
+}
+
+// The whole road on screen: scene, render, the driver's frames, the caption of the progress, and
+// a new render at every new size.
+TEST(QtDisplayTest, ShowsTheRenderWithItsProgressAndRestartsOnResize) {
+    QtDisplay display;
+    display.resize(160, 48);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    // As the simulation panel does it: scene, camera reset, samples, render.
+    display.setupScene(std::make_unique<GreenFactory>());
+    display.cameraController()->panTo(0, 0);
+    display.cameraController()->rotate(0, Y_AXIS);
+    display.cameraController()->zoomTo(1);
+    display.setSamples(2);
+    display.renderScene();
+    const auto showsFrame = [&](QSize size) {
+        return QTest::qWaitFor([&] {
+            const QImage shot = display.grab().toImage();
+            return display.image().size() == size && shot.pixel(display.width() / 2, display.height() - 4) == qRgb(0, 254, 0) &&
+                   showsCaption(shot, display, "Complete 100%");
+        }, 5000);
+    };
+    EXPECT_TRUE(showsFrame(QSize(160, 48)));
+    EXPECT_FALSE(showsCaption(display.grab().toImage(), display, "Complete 0%"));
+
+    display.resize(120, 40);
+    EXPECT_TRUE(showsFrame(QSize(120, 40)));
+
+    // Shrunk to nothing (hidden or minimised): the last frame stays, and a new size renders again.
+    display.resize(0, 0);
+    QTest::qWait(250);
+    EXPECT_EQ(display.image().size(), QSize(120, 40));
+    display.resize(140, 44);
+    EXPECT_TRUE(showsFrame(QSize(140, 44)));
 }
