@@ -47,6 +47,7 @@ void Scene::adopt(Object* node) {
 void Scene::delete_node(Object* node) {
     std::lock_guard lock(mutex);
     if (std::erase(objects, node)) {
+        forget({node});
         delete node;
         tag_modified(nullptr);
     }
@@ -55,13 +56,36 @@ void Scene::delete_node(Object* node) {
 void Scene::delete_node(Geometry* node) {
     std::lock_guard lock(mutex);
     if (std::erase(geometry, node)) {
+        forget({node});
         delete node;
         tag_modified(nullptr);
     }
 }
 
+void Scene::forget(const std::set<const Node*>& gone) {
+    // A later node can be allocated where a deleted one was: a stale pointer would then name it.
+    const auto scrub = [&](Node* node) {
+        for (const SocketType& socket : node->type->inputs) {
+            if (socket.type == SocketType::NODE) {
+                auto* value = static_cast<Node**>(socket.storage(node));
+                if (gone.contains(*value))
+                    *value = nullptr;
+            } else if (socket.type == SocketType::NODE_ARRAY) {
+                for (Node*& value : *static_cast<array<Node*>*>(socket.storage(node)))
+                    if (gone.contains(value))
+                        value = nullptr;
+            }
+        }
+    };
+    for (Object* o : objects)
+        scrub(o);
+    for (Geometry* g : geometry)
+        scrub(g);
+}
+
 void Scene::reset() {
     std::lock_guard lock(mutex);
+    forget(std::set<const Node*>(shaders.begin(), shaders.end()));
     for (Shader* s : shaders)
         delete s;
     shaders.clear();

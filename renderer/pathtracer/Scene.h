@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <type_traits>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     void delete_node(Geometry* node);
 
     // Deletes every shader and makes a fresh default background shader; camera, objects and
-    // geometry stay.
+    // geometry stay (faces whose shader went render black). Deleting a node also clears the
+    // sockets that named it.
     void reset();
 
     // Records a change of a node; changes other than the camera's make the session compile the
@@ -57,6 +59,8 @@ private:
     void adopt(Mesh* node);
     void adopt(Object* node);
     void addDefaultBackground();
+    // Clears the sockets of the remaining nodes that name one of these.
+    void forget(const std::set<const Node*>& gone);
 
     std::unique_ptr<Camera> m_camera;
     std::atomic<std::uint64_t> m_revision{1};

@@ -5,6 +5,7 @@
 #include "renderer/pathtracer/ShaderNodes.h"
 
 #include <map>
+#include <set>
 
 namespace ccl::kernel {
 
@@ -67,12 +68,17 @@ SceneSnapshot snapshotScene(Scene& scene) {
     const MaterialDesc world = describeSurface(scene.default_background);
     snap.background = world.kind == MaterialDesc::EMISSION && !world.textured ? world.color * world.strength : float3{};
 
+    // Sockets may still name nodes that were deleted since (a shader removed by Scene::reset, a
+    // mesh by delete_node): only nodes the scene still owns are followed.
+    const std::set<const Node*> liveShaders(scene.shaders.begin(), scene.shaders.end());
+    const std::set<const Node*> liveGeometry(scene.geometry.begin(), scene.geometry.end());
+
     std::map<const Node*, std::uint16_t> materialIndex;
     snap.materials.push_back(MaterialDesc{});  // index 0: faces without a usable shader
     const auto materialOf = [&](const Node* node) -> std::uint16_t {
-        const auto* shader = dynamic_cast<const Shader*>(node);
-        if (!shader)
+        if (!liveShaders.contains(node))
             return 0;
+        const auto* shader = static_cast<const Shader*>(node);
         if (auto it = materialIndex.find(shader); it != materialIndex.end())
             return it->second;
         snap.materials.push_back(describeSurface(shader));
@@ -82,7 +88,10 @@ SceneSnapshot snapshotScene(Scene& scene) {
     };
 
     for (const Object* object : scene.objects) {
-        const auto* mesh = dynamic_cast<const Mesh*>(object->get_node(socket(object, "geometry")));
+        const Node* geometry = object->get_node(socket(object, "geometry"));
+        if (!liveGeometry.contains(geometry))
+            continue;
+        const auto* mesh = dynamic_cast<const Mesh*>(geometry);
         if (!mesh || mesh->num_triangles() == 0)
             continue;
         const Transform tfm = object->get_transform(socket(object, "tfm"));

@@ -212,6 +212,29 @@ TEST(PathTracerSession, SceneEditsAreRenderedAfterTheNextReset) {
     EXPECT_NEAR(half_to_float(f.shared->frame[0].y), 0.5f, 1e-3);
 }
 
+TEST(PathTracerSession, NodesDeletedUnderneathTheirUsersAreSkipped) {
+    Fixture f(1);
+    Scene* scene = f.session->scene;
+    setBackground(scene, {0.0f, 0.0f, 1.0f});
+    // The quad's shader goes with the reset while its mesh stays: it renders black.
+    scene->reset();
+    setBackground(scene, {0.0f, 0.0f, 1.0f});
+    f.reset(4, 4);
+    f.session->start();
+    f.session->wait();
+    {
+        std::lock_guard lock(f.shared->mutex);
+        EXPECT_NEAR(half_to_float(f.shared->frame[5].x), 0.0f, 1e-4);  // widened zero is tiny, not 0
+        EXPECT_NEAR(half_to_float(f.shared->frame[5].z), 0.0f, 1e-4);
+    }
+    // The mesh goes while its object stays: the object is skipped and the background shows.
+    scene->delete_node(scene->geometry.back());
+    f.reset(4, 4);
+    f.session->wait();
+    std::lock_guard lock(f.shared->mutex);
+    EXPECT_NEAR(half_to_float(f.shared->frame[5].z), 1.0f, 1e-3);
+}
+
 TEST(PathTracerSession, ZeroSizedFrameRendersNothingAndWaitReturns) {
     Fixture f(4);
     f.reset(0, 0);
