@@ -1,3 +1,4 @@
+// Grey level of the alignment bars from the column alone.
 #include "interlacer/AligmentImage.h"
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// Alignment views, each shifted by its share of one bar period.
 #include "interlacer/AlignmentImageProvider.h"
 
 #include "interlacer/AligmentImage.h"

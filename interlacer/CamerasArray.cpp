@@ -1,3 +1,4 @@
+// Landing point of a ray on the camera plane and the tent weight of one view there.
 #include "interlacer/CamerasArray.h"
 
 #include "interlacer/StereoUtils.h"

@@ -22,6 +22,7 @@ public:
     double getOffset() const { return offset; }
     double getStereoBase() const { return stereoBase; }
     std::uint16_t getCount() const { return count; }
+    std::uint16_t getSideImagesToBlend() const { return sideImagesToBlend; }
 
     // Weight in 0..1 of view `index` for the ray.
     double imageWeight(std::uint16_t index, const Ray& ray) const;

@@ -1,3 +1,4 @@
+// Canvas geometry: pixel and window rectangles in inches around the canvas centre.
 #include "interlacer/Canvas.h"
 
 Canvas::Canvas(unsigned int width, unsigned int height, double horizontalResolution, double verticalResolution)

@@ -1,3 +1,4 @@
+// Uniform generated view.
 #include "interlacer/ColorImage.h"
 
 ColorImage::ColorImage(unsigned int width, unsigned int height, const Color& color)

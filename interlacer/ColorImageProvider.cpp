@@ -1,3 +1,4 @@
+// Colour views along a palette.
 #include "interlacer/ColorImageProvider.h"
 
 #include "interlacer/ColorImage.h"

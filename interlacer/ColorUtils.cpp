@@ -1,3 +1,4 @@
+// The palettes and the cyclic gradient.
 #include "interlacer/ColorUtils.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Viewing geometry of one print window and the interlacer built from it.
 #include "interlacer/DefaultInterlacerBuilder.h"
 
 #include "interlacer/CamerasArray.h"

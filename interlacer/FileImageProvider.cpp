@@ -1,3 +1,4 @@
+// Views decoded from files, turned for horizontal lenticules.
 #include "interlacer/FileImageProvider.h"
 
 FileImageProvider::FileImageProvider(const QStringList& files, Rotation rotation) : files(files), rotation(rotation) {}

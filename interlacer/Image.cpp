@@ -1,3 +1,4 @@
+// Pixel access, compositing, text, loading, scaling and the PNG write of the engine's images.
 #include "interlacer/Image.h"
 
 #include "common/StatusBuilder.h"

@@ -1,3 +1,4 @@
+// Per-column weight storage.
 #include "interlacer/ImageWeightMatrix.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Row-by-row accumulation of one view into the canvas.
 #include "interlacer/InterlaceRunnable.h"
 
 #include "interlacer/PixelCacheView.h"

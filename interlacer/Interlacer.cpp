@@ -1,3 +1,4 @@
+// Column weights, view loading ahead, parallel accumulation, progress and cancellation.
 #include "interlacer/Interlacer.h"
 
 #include "common/StatusBuilder.h"
@@ -93,8 +94,8 @@ Interlacer::TileLayout Interlacer::tileLayout(unsigned int windowHeight, int thr
     return {tileHeight, static_cast<unsigned int>((std::uint64_t(h) + tileHeight - 1) / tileHeight)};
 }
 
-double Interlacer::columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view,
-                                const Rectangle& pixel) const {
+double Interlacer::columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view, const Rectangle& pixel,
+                                const TransitionCurve& curve) const {
     double weight = 0.0;
     const double pixelArea = pixel.getArea();
     scratch.subdividePixel(pixel);
@@ -103,7 +104,7 @@ double Interlacer::columnWeight(const PixelSubdivisionMatrix& scratch, std::uint
         for (const PixelPartition& part : parts) {
             const Ray ray = m_data.lightField->ray(part.getCenter().first, part.getCenter().second);
             const double c = m_data.cameras->imageWeight(view, ray);
-            const double y = m_curve->getY(c);
+            const double y = curve.getY(c);
             const double contribution = part.getArea() / pixelArea * y;
             if (contribution > 0)
                 weight += contribution;
@@ -132,44 +133,74 @@ void Interlacer::populateWeights(unsigned int column, std::uint16_t view, const 
     m_data.weights->setWeight(column, weight);
 }
 
-void Interlacer::computeWeights(std::uint16_t view, QThreadPool& pool) {
-    ImageWeightMatrix& weights = *m_data.weights;
+std::vector<double> Interlacer::computeWeights(std::uint16_t views, QThreadPool& pool) {
     const Canvas& canvas = *m_data.canvas;
     const Window<unsigned int>& window = m_data.window;
-    weights.reset();
     const unsigned int width = window.getWidth();
-    const std::uint64_t work = std::uint64_t(width) * m_subdivision->getSize();
-    const int threads = std::min<std::uint64_t>(m_maxThreadCount, std::max<std::uint64_t>(1, work / 4096));
-    if (threads <= 1) {
-        for (unsigned int j = 0; j < width; ++j)
-            populateWeights(j, view, canvas.getPixelDimensions(window.getX() + j, 0));
-        return;
-    }
-    // Columns are independent: each thread weights its own share with a scratch matrix of its
-    // own, summing each column in the same order as populateWeights.
+    std::vector<double> all(std::size_t(views) * width, 0.0);
+    if (views == 0 || width == 0)
+        return all;
+    const TransitionCurve identity(TransitionCurve::PIECEWISE, 1.0);
+    const unsigned int side = m_data.cameras->getSideImagesToBlend();
+    const unsigned int usedViews = views > 2 * side ? views - 2 * side : 0;
     const std::uint8_t rows = m_subdivision->getRows();
     const std::uint8_t cols = m_subdivision->getCols();
     std::atomic<unsigned int> next{0};
-    const unsigned int block = 256;
-    for (int t = 0; t < threads; ++t) {
-        pool.start([&, rows, cols] {
-            try {
-                PixelSubdivisionMatrix scratch(rows, cols);
-                for (;;) {
-                    const unsigned int first = next.fetch_add(block);
-                    if (first >= width)
-                        break;
-                    const unsigned int last = std::min(width, first + block);
-                    for (unsigned int j = first; j < last; ++j)
-                        weights.setWeight(j, columnWeight(scratch, view,
-                                                          canvas.getPixelDimensions(window.getX() + j, 0)));
+    std::atomic<bool> stopped{false};
+    const unsigned int block = 64;
+
+    // Columns are independent: each thread weights whole columns with a scratch matrix of its own.
+    auto weighColumns = [&] {
+        try {
+            PixelSubdivisionMatrix scratch(rows, cols);
+            std::vector<double> column(views);
+            while (!stopped.load(std::memory_order_relaxed)) {
+                if (statusController->isInterrupted()) {
+                    stopped = true;
+                    break;
                 }
-            } catch (...) {
-                // Only allocation can fail here; the columns left unweighted show no view.
+                const unsigned int first = next.fetch_add(block);
+                if (first >= width)
+                    break;
+                const unsigned int last = std::min(width, first + block);
+                for (unsigned int j = first; j < last; ++j) {
+                    const Rectangle pixel = canvas.getPixelDimensions(window.getX() + j, 0);
+                    double sum = 0.0;
+                    for (std::uint16_t v = 0; v < views; ++v)
+                        sum += column[v] = columnWeight(scratch, v, pixel, *m_curve);
+                    if (!(sum > 0)) {
+                        sum = 0.0;
+                        for (std::uint16_t v = 0; v < views; ++v)
+                            sum += column[v] = columnWeight(scratch, v, pixel, identity);
+                    }
+                    if (!(sum > 0) && usedViews > 0) {
+                        // Out of reach of every tent (one view left between the side images):
+                        // the used views share the column.
+                        sum = 0.0;
+                        for (std::uint16_t v = 0; v < views; ++v)
+                            sum += column[v] = v >= side && v < side + usedViews ? 1.0 : 0.0;
+                    }
+                    for (std::uint16_t v = 0; v < views; ++v)
+                        all[std::size_t(v) * width + j] = sum > 0 ? column[v] / sum : column[v];
+                }
             }
-        });
+        } catch (...) {
+            stopped = true;
+        }
+    };
+    const std::uint64_t work = std::uint64_t(width) * views * m_subdivision->getSize();
+    const int threads = static_cast<int>(
+        std::min<std::uint64_t>(m_maxThreadCount, std::max<std::uint64_t>(1, work / 8192)));
+    if (threads <= 1) {
+        weighColumns();
+    } else {
+        for (int t = 0; t < threads; ++t)
+            pool.start(weighColumns);
+        pool.waitForDone();
     }
-    pool.waitForDone();
+    if (stopped)
+        return {};
+    return all;
 }
 
 void Interlacer::sendStatus(const QString& message, const QString& description, unsigned int value,
@@ -241,18 +272,33 @@ std::expected<void, QString> Interlacer::interlace() {
         pending.clear();
     };
 
+    auto interrupted = [&]() -> std::expected<void, QString> {
+        discardPending();
+        blacken();
+        sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
+        return {};
+    };
+    if (statusController->isInterrupted())
+        return interrupted();
+    const std::vector<double> weights = computeWeights(n, pool);
+    if (weights.size() != std::size_t(n) * window.getWidth()) {
+        if (statusController->isInterrupted())
+            return interrupted();
+        discardPending();
+        blacken();
+        return std::unexpected(QObject::tr("Not enough memory to weight the views."));
+    }
+
     for (unsigned int i = 1; i <= n; ++i) {
         const auto index = static_cast<std::uint16_t>(i - 1);
-        if (statusController->isInterrupted()) {
-            discardPending();
-            blacken();
-            sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
-            return {};
-        }
+        if (statusController->isInterrupted())
+            return interrupted();
         sendStatus(QObject::tr("Processing image %1 of %2").arg(i).arg(n), QObject::tr("Interlacing"),
                    (i - 1) * 100 / n, Status::RUNNING);
 
-        computeWeights(index, pool);
+        m_data.weights->reset();
+        for (unsigned int j = 0; j < window.getWidth() && j < m_data.weights->getCount(); ++j)
+            m_data.weights->setWeight(j, weights[std::size_t(index) * window.getWidth() + j]);
         if (!writes)
             continue;
 
@@ -307,13 +353,8 @@ std::expected<void, QString> Interlacer::interlace() {
             blacken();
             return std::unexpected(pass.error);
         }
-        if (pass.interrupted) {
-            // Stopped part way: as if seen before the next view.
-            discardPending();
-            blacken();
-            sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
-            return {};
-        }
+        if (pass.interrupted)
+            return interrupted(); // stopped part way: as if seen before the next view
     }
     discardPending();
     if (writes && !painted)

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <vector>
 
 class Interlacer {
 public:
@@ -47,12 +48,18 @@ public:
     void setMaxThreadCount(int count);
     void setStatusController(std::shared_ptr<StatusController> controller);
 
-    // Adds view `view`'s weight for one window column, from the pixel's rectangle in inches.
+    // Adds view `view`'s weight for one window column, from the pixel's rectangle in inches: the
+    // curve-shaped camera weight averaged over the pixel's area.
     void populateWeights(unsigned int column, std::uint16_t view, const Rectangle& pixel);
 
-    // Fills the window. An interruption (seen before each view) is reported through the
-    // controller and leaves the window black, as does a failure, whose reason is returned: a
-    // view without pixels, or pixels GraphicsMagick could not hand out.
+    // Fills the window. Each column's weights over all views are made to add up to one, so that
+    // identical views give the view back also where blended side images cut the camera tents
+    // short, or where a hard step meets a point exactly between two cameras (both views would
+    // weigh 0, or both 1); a column whose shaped weights all vanish takes the unshaped camera
+    // weights, and one out of reach of every camera (a single view left between the side images)
+    // is shared by the views in use. An interruption (seen before each view) is reported through the controller and
+    // leaves the window black, as does a failure, whose reason is returned: a view without
+    // pixels, or pixels GraphicsMagick could not hand out.
     std::expected<void, QString> interlace();
 
     const Data& data() const { return m_data; }
@@ -63,8 +70,11 @@ public:
     static TileLayout tileLayout(unsigned int windowHeight, int threadCount);
 
 private:
-    double columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view, const Rectangle& pixel) const;
-    void computeWeights(std::uint16_t view, class QThreadPool& pool);
+    double columnWeight(const PixelSubdivisionMatrix& scratch, std::uint16_t view, const Rectangle& pixel,
+                        const TransitionCurve& curve) const;
+    // The weights of every view for every window column (view-major), each column made to add
+    // up to one; empty when the controller was interrupted meanwhile.
+    std::vector<double> computeWeights(std::uint16_t views, class QThreadPool& pool);
     void sendStatus(const QString& message, const QString& description, unsigned int value, Status::State state);
 
     std::shared_ptr<StatusController> statusController;

@@ -1,3 +1,4 @@
+// The interlacing job: checks, layout of margins and windows, windows, marks, stretch, write.
 #include "interlacer/InterlacerWorker.h"
 
 #include "common/StatusBuilder.h"
@@ -25,6 +26,15 @@ QString number(double value) {
 
 QString boolText(bool value) {
     return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// A length times a resolution as a pixel count, rounded half away from zero; sizes that are not
+// numbers, negative or beyond 32 bits give 0, which the job refuses.
+unsigned int toPixels(double inches, double resolution) {
+    const double pixels = std::round(inches * resolution);
+    if (!(pixels >= 0) || pixels > 4294967295.0)
+        return 0;
+    return static_cast<unsigned int>(pixels);
 }
 
 bool positive(double value) {
@@ -63,14 +73,14 @@ InterlacerWorker::InterlacerWorker(const InterlacerWorkerPayload& payload)
       primaryStatusController(std::make_shared<StatusController>()),
       secondaryStatusController(std::make_shared<StatusController>()) {
     if (payload.lensOrientation() == 0) {
-        width = static_cast<unsigned int>(std::round(payload.totalWidth() * payload.horizontalResolution()));
-        height = static_cast<unsigned int>(std::round(payload.totalHeight() * payload.verticalResolution()));
+        width = toPixels(payload.totalWidth(), payload.horizontalResolution());
+        height = toPixels(payload.totalHeight(), payload.verticalResolution());
         marginWidth = payload.requestedMarginWidth();
         marginHeight = payload.requestedMarginHeight();
     } else {
         // Horizontal lenticules: the print is handled turned a quarter turn.
-        width = static_cast<unsigned int>(std::round(payload.totalHeight() * payload.horizontalResolution()));
-        height = static_cast<unsigned int>(std::round(payload.totalWidth() * payload.verticalResolution()));
+        width = toPixels(payload.totalHeight(), payload.horizontalResolution());
+        height = toPixels(payload.totalWidth(), payload.verticalResolution());
         marginWidth = payload.requestedMarginHeight();
         marginHeight = payload.requestedMarginWidth();
     }
@@ -193,7 +203,11 @@ std::expected<void, QString> InterlacerWorker::checkInputs() const {
     if (payload.lensSize() && !positive(*payload.lensSize()))
         return std::unexpected(tr("The mechanical pitch must be a positive number."));
     if (width == 0 || height == 0)
-        return std::unexpected(tr("The print is smaller than one pixel."));
+        return std::unexpected(tr("The print size in pixels is out of range: %1 x %2 inches at %3 x %4 PPI.")
+                                   .arg(payload.totalWidth())
+                                   .arg(payload.totalHeight())
+                                   .arg(payload.horizontalResolution())
+                                   .arg(payload.verticalResolution()));
     // Side images are left out on both sides; with twice as many as views none would be shown
     // and the print would come out black.
     if (2 * qsizetype(payload.sideImagesToBlend()) >= files.size())

@@ -1,3 +1,4 @@
+// The process-wide monitor handler and the per-thread progress scope.
 #include "interlacer/MagickProgress.h"
 
 #include "common/StatusBuilder.h"

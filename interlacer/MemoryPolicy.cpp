@@ -1,3 +1,4 @@
+// Heap settings of the C library for large image blocks.
 #include "interlacer/MemoryPolicy.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// Row access through a GraphicsMagick cache view of one's own.
 #include "interlacer/PixelCacheView.h"
 
 #include "interlacer/Image.h"

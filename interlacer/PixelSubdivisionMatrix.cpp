@@ -1,3 +1,4 @@
+// Sub-rectangles of a pixel, row-major and upwards.
 #include "interlacer/PixelSubdivisionMatrix.h"
 
 PixelSubdivisionMatrix::PixelSubdivisionMatrix(std::uint8_t rows, std::uint8_t cols)

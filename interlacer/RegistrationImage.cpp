@@ -1,3 +1,4 @@
+// Colour of a registration view's column: its bars painted over white by covered fraction.
 #include "interlacer/RegistrationImage.h"
 
 #include <algorithm>

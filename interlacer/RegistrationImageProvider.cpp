@@ -1,3 +1,4 @@
+// The bar list of the registration marks and the views built from it.
 #include "interlacer/RegistrationImageProvider.h"
 
 #include "interlacer/RegistrationImage.h"

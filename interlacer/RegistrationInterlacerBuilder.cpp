@@ -1,3 +1,4 @@
+// The interlacer of the one-row registration strip.
 #include "interlacer/RegistrationInterlacerBuilder.h"
 
 #include "interlacer/CamerasArray.h"

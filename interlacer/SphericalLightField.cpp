@@ -1,3 +1,4 @@
+// Lens cells, the split of a rectangle at a cell border, and the ray through a lens centre.
 #include "interlacer/SphericalLightField.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Stereo base and lenticular depth of field.
 #include "interlacer/StereoUtils.h"
 
 #include <cmath>

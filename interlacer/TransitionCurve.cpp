@@ -1,3 +1,4 @@
+// Construction of the curve's table (straight, ramp or rational Bezier) and its reading.
 #include "interlacer/TransitionCurve.h"
 
 #include <algorithm>

@@ -84,8 +84,9 @@ TEST_F(InterlacerTest, TileArithmetic) {
     for (const Case& c : cases) {
         const auto layout = Interlacer::tileLayout(c.height, c.threads);
         EXPECT_EQ(layout.count, c.count) << c.height << " " << c.threads;
-        if (c.count > 0)
+        if (c.count > 0) {
             EXPECT_EQ(layout.tileHeight, c.tileHeight) << c.height << " " << c.threads;
+        }
     }
 }
 

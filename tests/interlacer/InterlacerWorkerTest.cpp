@@ -230,8 +230,9 @@ TEST_F(InterlacerWorkerTest, RegistrationMarksFillTheMarginsOnly) {
     for (int x = 0; x < 200; ++x) {
         EXPECT_EQ(out.pixel(x, 0), out.pixel(x, 99)) << x;
         EXPECT_EQ(out.pixel(x, 0), out.pixel(x, 24)) << x;
-        if (x < 50 || x >= 150)
+        if (x < 50 || x >= 150) {
             EXPECT_EQ(out.pixel(x, 60), out.pixel(x, 0)) << x;
+        }
         // White through the accumulation of 101 views, each truncated: 254 or 255.
         white += qRed(out.pixel(x, 0)) >= 254 && qGreen(out.pixel(x, 0)) >= 254 && qBlue(out.pixel(x, 0)) >= 254;
     }
@@ -318,6 +319,7 @@ TEST_F(InterlacerWorkerTest, FailuresEndTheJobWithTheirReason) {
         {"no views", [&](auto& d) { d.inputFiles.clear(); }, "no image"},
         {"zero resolution", [&](auto& d) { d.horizontalResolution = 0; }, "horizontal resolution"},
         {"zero cell", [&](auto& d) { d.cellSize = 0; }, "optical pitch"},
+        {"print beyond 32-bit pixels", [&](auto& d) { d.totalWidth = 1e9; }, "out of range"},
     };
     for (const Case& c : cases) {
         InterlacerWorkerPayload::Data d = basic(views);
@@ -366,26 +368,45 @@ TEST_F(InterlacerWorkerTest, NoWindowsStillWritesTheBlackCanvas) {
 TEST_F(InterlacerWorkerTest, IdenticalViewsGiveBackTheView) {
     const QString path = dir.filePath("scene.png");
     ASSERT_TRUE(TestImages::write(path, 50, 25, [](int x, int y) { return QColor(x * 5, y * 10, (x + y) * 3); }));
-    InterlacerWorkerPayload::Data d = basic({path, path, path, path, path});
-    d.transitionWeight = 1; // straight cross-fades: the weights of each column add up to one
-    d.totalHeight = 0.25;
-    Job job(std::move(d));
-    job.run();
-    ASSERT_TRUE(job.completed());
-    const QImage out = TestImages::read(output());
     const QImage in = TestImages::read(path);
-    ASSERT_EQ(out.size(), QSize(200, 25));
-    // Each view's share is truncated to 16 bits and the 8-bit file truncates again: the print
-    // may fall one level short of the view, never more, never above.
-    for (int y = 0; y < 25; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const int sx = static_cast<int>(std::round(x * 49.0 / 199));
-            const QRgb a = out.pixel(x, y), b = in.pixel(sx, y);
-            for (int shift : {0, 8, 16}) {
-                const int d = int((b >> shift) & 0xff) - int((a >> shift) & 0xff);
-                ASSERT_TRUE(d == 0 || d == 1) << x << "," << y << " channel " << shift;
+    // Each column's weights add up to one, also where the formulas alone fall short: side images
+    // that cut the widened tents, a single view left between them, a hard step meeting points
+    // exactly between two cameras.
+    struct Case {
+        const char* name;
+        int views;
+        double weight;
+        int type;
+        std::uint16_t side;
+        double cells; // lenses per inch
+    } cases[] = {
+        {"straight", 5, 1.0, 1, 0, 20},   {"smooth", 4, 0.4, 0, 0, 20},     {"hard step", 12, 0.0, 0, 0, 30},
+        {"five, one side", 5, 1.0, 1, 1, 20}, {"single used view", 3, 0.5, 0, 1, 20}, {"twelve, two sides", 12, 0.5, 0, 2, 25},
+    };
+    for (const Case& c : cases) {
+        InterlacerWorkerPayload::Data d = basic(QStringList(c.views, path));
+        d.transitionWeight = c.weight;
+        d.transitionType = c.type;
+        d.sideImagesToBlend = c.side;
+        d.cellSize = 1.0 / c.cells;
+        d.totalHeight = 0.25;
+        Job job(std::move(d));
+        job.run();
+        ASSERT_TRUE(job.completed()) << c.name;
+        const QImage out = TestImages::read(output());
+        ASSERT_EQ(out.size(), QSize(200, 25));
+        // Each view's share is truncated to 16 bits and the 8-bit file truncates again: the
+        // print may fall one level short of the view, never more, never above.
+        for (int y = 0; y < 25; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const int sx = static_cast<int>(std::round(x * 49.0 / 199));
+                const QRgb a = out.pixel(x, y), b = in.pixel(sx, y);
+                for (int shift : {0, 8, 16}) {
+                    const int diff = int((b >> shift) & 0xff) - int((a >> shift) & 0xff);
+                    ASSERT_TRUE(diff == 0 || diff == 1) << c.name << " at " << x << "," << y << ": " << diff;
+                }
             }
-        }
+    }
 }
 
 } // namespace
