@@ -293,7 +293,8 @@ inline double columnWeight(const Lenses& lf, const Cameras& cams, const Curve& c
 // The weights of every view for every column of the window, made to add up to one per column so
 // that identical views give the view back: where blended side images leave the sum short, or a
 // hard step meets a point exactly between two cameras (both weigh 0, or both 1), the column is
-// divided by its sum; a column whose shaped weights all vanish takes the unshaped camera weights.
+// divided by its sum; a column whose shaped weights all vanish takes the unshaped camera weights,
+// and failing those, an equal share of every used view.
 inline std::vector<std::vector<double>> windowWeights(const Print& print, const Win& win, std::size_t count,
                                                       const Lenses& lf, const Cameras& cams, const Curve& curve,
                                                       int subdivisions) {
@@ -308,6 +309,9 @@ inline std::vector<std::vector<double>> windowWeights(const Print& print, const 
             for (std::size_t v = 0; v < count; ++v)
                 sum += weights[v][j] = columnWeight(lf, cams, identity, subdivisions, int(v), px);
         }
+        if (!(sum > 0)) // out of every tent's reach: the used views share the column
+            for (std::size_t v = 0; v < count; ++v)
+                sum += weights[v][j] = int(v) >= cams.side && int(v) < int(count) - cams.side ? 1.0 : 0.0;
         if (sum > 0)
             for (std::size_t v = 0; v < count; ++v)
                 weights[v][j] /= sum;
