@@ -1,48 +1,24 @@
 // OpenGL variant of the live view: the driver's frame slots, and (where a GL context exists) the
-// drawn frame and caption.
+// drawn frame with its progress caption, new renders on resizes and input before the first scene.
 #include "renderer/OpenGLDisplay.h"
 
 #include "renderer/OpenGLDriver.h"
-#include "renderer/pathtracer/Scene.h"
+#include "tests/renderer/LiveDisplayTestSupport.h"
 
 #include <QOpenGLContext>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
-
-#include "renderer/pathtracer/ShaderNodes.h"
 
 namespace {
 
 ccl::DisplayDriver::Params sized(int w, int h) { return {{w, h}, {w, h}, {0, 0}}; }
 
-template <typename N, typename V>
-void setSocket(N* node, const char* name, const V& value) {
-    node->set(*node->type->find_input(ccl::ustring(name)), value);
-}
+using live_display_test::GreenFactory;
+using live_display_test::showsCaption;
 
-// Camera in front of a large emissive square of linear (0, 1, 0).
-class GreenFactory : public SceneFactory {
-public:
-    void populateScene(ccl::Scene* scene) override {
-        setSocket(scene->camera, "fov", 0.5f);
-        setSocket(scene->camera, "matrix", ccl::transform_translate(0, 0, -10));
-        auto graph = std::make_unique<ccl::ShaderGraph>();
-        auto* emission = graph->add_node(std::make_unique<ccl::EmissionNode>());
-        setSocket(emission, "color", ccl::make_float3(0, 1, 0));
-        graph->connect(emission->output("Emission"), graph->output()->input("Surface"));
-        ccl::Shader* shader = scene->create_node<ccl::Shader>();
-        shader->set_graph(std::move(graph));
-        ccl::Mesh* mesh = scene->create_node<ccl::Mesh>();
-        setSocket(mesh, "verts", ccl::array<ccl::float3>{{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}});
-        mesh->add_triangle(0, 1, 2, 0, false);
-        mesh->add_triangle(0, 2, 3, 0, false);
-        setSocket(mesh, "used_shaders", ccl::array<ccl::Node*>{shader});
-        ccl::Object* object = scene->create_node<ccl::Object>();
-        setSocket(object, "geometry", static_cast<ccl::Node*>(mesh));
-        object->tag_update(scene);
-    }
-};
+bool hasContext(const OpenGLDisplay& display) { return display.context() && display.context()->isValid(); }
 
 }  // namespace
 
@@ -63,7 +39,7 @@ TEST(OpenGLDisplayTest, DrawsTheRenderedFrameAndTheCaption) {
     OpenGLDisplay display;
     display.resize(64, 48);
     display.show();
-    if (!display.context() || !display.context()->isValid())
+    if (!hasContext(display))
         GTEST_SKIP() << "no OpenGL context on this platform";
     display.setSamples(2);
     display.setupScene(std::make_unique<GreenFactory>());
@@ -73,4 +49,50 @@ TEST(OpenGLDisplayTest, DrawsTheRenderedFrameAndTheCaption) {
         const QImage shot = display.grabFramebuffer();
         return shot.size() == QSize(64, 48) && shot.pixel(32, 40) == qRgb(0, 255, 0);
     }, 5000));
+}
+
+TEST(OpenGLDisplayTest, ShowsTheProgressCaptionAndRendersAgainAtEveryNewSize) {
+    OpenGLDisplay display;
+    display.resize(160, 48);
+    display.show();
+    // Checked before any event is processed: platforms without OpenGL fail in the first repaint.
+    if (!hasContext(display))
+        GTEST_SKIP() << "no OpenGL context on this platform";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+
+    // Input before the first scene: nothing to move, nothing broken, the caption at 0.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, 0), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&display, &wheel);
+    QTest::keyClick(&display, Qt::Key_Minus);
+    QTest::mousePress(&display, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QMouseEvent move(QEvent::MouseMove, QPointF(60, 20), QPointF(60, 20), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&display, &move);
+    EXPECT_FLOAT_EQ(display.cameraController()->zoom(), 1.0f);
+    EXPECT_FLOAT_EQ(display.cameraController()->panX(), 0.0f);
+    EXPECT_TRUE(showsCaption(display.grabFramebuffer(), display, "Complete 0%"));
+
+    display.setupScene(std::make_unique<GreenFactory>());
+    display.cameraController()->panTo(0, 0);
+    display.cameraController()->rotate(0, Y_AXIS);
+    display.cameraController()->zoomTo(1);
+    display.setSamples(2);
+    display.renderScene();
+    const auto showsFrame = [&] {
+        return QTest::qWaitFor([&] {
+            const QImage shot = display.grabFramebuffer();
+            return shot.size() == display.size() &&
+                   shot.pixel(display.width() / 2, display.height() - 4) == qRgb(0, 255, 0) &&
+                   shot.pixel(display.width() - 1, display.height() - 1) == qRgb(0, 255, 0) &&
+                   showsCaption(shot, display, "Complete 100%");
+        }, 5000);
+    };
+    EXPECT_TRUE(showsFrame());
+    display.resize(120, 40);
+    EXPECT_TRUE(showsFrame());
+    display.resize(0, 0);
+    QTest::qWait(250);
+    display.resize(140, 44);
+    EXPECT_TRUE(showsFrame());
 }
