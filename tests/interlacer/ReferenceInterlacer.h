@@ -489,7 +489,6 @@ inline Outcome run(const Job& job) {
     const double mW = vertical ? job.marginW : job.marginH;
     const double mH = vertical ? job.marginH : job.marginW;
     const double printHeight = vertical ? job.totalH : job.totalW;
-    const double printWidth = vertical ? job.totalW : job.totalH;
     unsigned Hc = unsigned(vertical ? job.files[0].height() : job.files[0].width());
     if (Hc == 0)
         Hc = H;
@@ -549,10 +548,13 @@ inline Outcome run(const Job& job) {
                     print.raster.at(x, y) = strip.raster.at(x, 0);
     }
     out.image = print.raster;
-    if (job.stretch && Hc != H)
+    // Stretched, the H rows keep the printer's resolution; otherwise the rows written span the
+    // print's height.
+    const bool stretched = job.stretch && Hc != H;
+    if (stretched)
         out.image = stretchRows(print.raster, H);
-    out.xRes = out.image.w / printWidth;
-    out.yRes = out.image.h / printHeight;
+    out.xRes = job.hr;
+    out.yRes = stretched ? job.vr : Hc / printHeight;
     out.W = W;
     out.H = H;
     out.canvasHeight = Hc;

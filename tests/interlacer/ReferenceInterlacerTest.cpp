@@ -142,6 +142,11 @@ const JobCase jobCases[] = {
     {"TenRowsThreeCols",        60,    60.3, 300,  300,  0.4, 0.1,  0.01, 0.01, true,  0, 10, 3, true,  0.5, 0, false, 0, 2,  30,  20, Pattern::Gradient},
     {"OnePixelViews",           60,    0,    300,  300,  0.3, 0.05, 0,    0,    true,  0, 1, 2, true,  0.5, 0, false, 0, 3,   1,   1, Pattern::Flat},
     {"OneColumnViews",          60,    0,    300,  300,  0.3, 0.05, 0,    0,    true,  0, 2, 1, false, 0.5, 1, false, 0, 4,   1,  15, Pattern::Gradient},
+    {"UnstretchedOddHeight",    60,    0,    300,  300,  0.5, 0.1003, 0,  0,    true,  0, 1, 1, false, 0.5, 0, false, 0, 3,  60,  45, Pattern::Flat},
+    {"StretchedOddHeight",      60,    0,    300,  300,  0.5, 0.1003, 0,  0,    true,  0, 1, 1, true,  0.5, 0, false, 0, 3,  60,  45, Pattern::Flat},
+    {"UnstretchedPrintRows",    60,    0,    300,  300,  0.5, 0.1003, 0,  0,    true,  0, 1, 1, false, 0.5, 0, false, 0, 3,  60,  30, Pattern::Flat,
+     "unstretched rows equal to the rounded print height keep the printer's resolution and miss the print height"},
+    {"HorizontalOddHeight",     60,    0,    300,  300,  0.0997, 0.5, 0,  0,    true,  1, 1, 1, false, 0.5, 0, false, 0, 3,  45,  60, Pattern::Flat},
     {"ViewsLargerThanPrint",    60,    0,    300,  300,  0.2, 0.1,  0,    0,    true,  0, 1, 1, true,  0.5, 0, false, 0, 4, 200, 130, Pattern::Gradient},
 };
 // clang-format on
