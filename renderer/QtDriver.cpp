@@ -86,9 +86,12 @@ void QtDriver::draw(const Params&) {
         m_image = QImage(width, height, QImage::Format_RGB32);
     m_rows.resize(std::size_t(height));
     std::iota(m_rows.begin(), m_rows.end(), 0);
-    QImage& image = m_image;
-    QtConcurrent::blockingMap(m_rows, [&front, &image, width, height](int row) {
-        uchar* out = image.scanLine(height - 1 - row);
+    // The display shares the previous image: detach here, once, rather than in every row task
+    // (QImage::scanLine detaches, which is not safe from several threads at once).
+    uchar* const bits = m_image.bits();
+    const qsizetype bytesPerLine = m_image.bytesPerLine();
+    QtConcurrent::blockingMap(m_rows, [&front, bits, bytesPerLine, width, height](int row) {
+        uchar* out = bits + qsizetype(height - 1 - row) * bytesPerLine;
         const ccl::half4* in = &front.pixels[std::size_t(row) * std::size_t(width)];
         for (int x = 0; x < width; ++x) {
             out[4 * x] = toByte(in[x].z);

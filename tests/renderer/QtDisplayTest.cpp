@@ -66,6 +66,25 @@ TEST(QtDriverTest, HandsTheNewestFrameUprightToTheDisplayOnce) {
     EXPECT_EQ(display.image().pixel(0, 0), qRgb(0, 0, 0));
 }
 
+// The display keeps the previous frame while the next one is converted into the driver's image.
+TEST(QtDriverTest, NextFrameLeavesTheImageTheDisplayHoldsUnchanged) {
+    QtDisplay display;
+    QtDriver driver(&display);
+    const auto frame = [&](ccl::half4 colour) {
+        ASSERT_TRUE(driver.update_begin(sized(64, 32), 64, 32));
+        std::fill_n(driver.map_texture_buffer(), 64 * 32, colour);
+        driver.update_end();
+        driver.draw(sized(64, 32));
+    };
+    frame({0x3c00, 0, 0, 0});
+    const QImage first = display.image();
+    frame({0, 0, 0x3c00, 0});
+    for (const QPoint p : {QPoint(0, 0), QPoint(63, 31), QPoint(10, 20)}) {
+        EXPECT_EQ(first.pixel(p), qRgb(254, 0, 0));
+        EXPECT_EQ(display.image().pixel(p), qRgb(0, 0, 254));
+    }
+}
+
 TEST(QtDisplayTest, WheelAndKeysZoomOneStepPerEvent) {
     QtDisplay display;
     display.resize(400, 300);
