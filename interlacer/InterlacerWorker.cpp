@@ -334,8 +334,8 @@ std::expected<void, QString> InterlacerWorker::run() {
         }
         if (canvas.getWidth() != width || canvas.getHeight() != height)
             return std::unexpected(tr("Cannot stretch the image to %1 x %2 pixels.").arg(width).arg(height));
-    } else if (canvasHeight != height) {
-        // Unstretched, the rows written still span the print's height.
+    } else {
+        // Unstretched, the rows written span the print's height, so the file prints at its size.
         const double printHeight = vertical ? payload.totalHeight() : payload.totalWidth();
         canvas.setResolution(hres, canvasHeight / printHeight);
     }
