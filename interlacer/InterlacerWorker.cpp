@@ -4,6 +4,7 @@
 #include "common/StatusBuilder.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
+#include "interlacer/MemoryPolicy.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
 
@@ -178,6 +179,7 @@ void InterlacerWorker::start() {
     }
     if (!result)
         finishFailed(result.error());
+    MemoryPolicy::releaseFreeMemory();
     emit finished();
 }
 
