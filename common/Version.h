@@ -5,7 +5,7 @@
 
 class Version {
 public:
-    explicit Version(QString version);
+    Version(QString version);
 
     QString getMajorVersion() const { return major; }
     QString getMinorVersion() const { return minor; }

@@ -115,6 +115,58 @@ TEST(SessionSettings, EmptyFileReceivesAllElevenOptionDefaults) {
     EXPECT_TRUE(settings.value(SessionProperties::Files::RECENT_FILES_PROPERTY).isNull());
 }
 
+TEST(SessionProperties, KeyTextsAndOptionDefaultsWithTheirTypes) {
+    namespace F = SessionProperties::Files;
+    namespace O = SessionProperties::Options;
+    const std::pair<QString, const char*> fileKeys[] = {
+        {F::RECENT_FILES_PROPERTY, "recentFiles"}, {F::LAST_OPEN_DIR, "lastOpenDir"},
+        {F::LAST_EXPORT_DIR, "lastExportDir"},     {F::SYSTEM_TMP_DIR, "systemTmpDir"},
+        {F::DELETE_DIR, "deleteDir"},
+    };
+    for (const auto& [constant, text] : fileKeys)
+        EXPECT_EQ(constant, text);
+
+    struct OptionCase {
+        QString constant;
+        const char* text;
+        QVariant value;
+        int type;
+    };
+    const OptionCase options[] = {
+        {O::ONLINE_SAMPLES, "onlineSamples", 40, QMetaType::Int},
+        {O::OFFLINE_SAMPLES, "offlineSamples", 20, QMetaType::Int},
+        {O::DEPTH_TOOL_MAX_PARALLAX, "depthToolMaxParallax", 5, QMetaType::Int},
+        {O::BOKEH_QUALITY, "bokehQuality", 5, QMetaType::Int},
+        {O::THEME, "theme", QStringLiteral("Light"), QMetaType::QString},
+        {O::INTERLACER_TO_KEEP_HEIGHT, "interlacerToKeepHeight", false, QMetaType::Bool},
+        {O::DENOISER_ENABLED, "denoiserEnabled", true, QMetaType::Bool},
+        {O::AUTO_LOAD_INTERLACED_IMAGE, "autoLoadInterlacedImage", true, QMetaType::Bool},
+        {O::AUTO_LOAD_VIDEO, "autoLoadVideo", true, QMetaType::Bool},
+        {O::FRAMES_PER_DEGREE, "framesPerDegree", 2, QMetaType::Int},
+        {O::LENGTH_UNIT, "length-unit", QStringLiteral("inch"), QMetaType::QString},
+    };
+    const auto defaults = O::defaults();
+    ASSERT_EQ(defaults.size(), std::size(options));
+    for (qsizetype i = 0; i < defaults.size(); ++i) {
+        const OptionCase& c = options[i];
+        EXPECT_EQ(c.constant, c.text);
+        EXPECT_EQ(defaults[i].first, c.text) << "written in table order";
+        EXPECT_EQ(defaults[i].second.typeId(), c.type) << c.text;
+        EXPECT_EQ(defaults[i].second, c.value) << c.text;
+    }
+
+    // A fresh process-wide store receives them with the same types.
+    QTemporaryDir dir;
+    SessionSettings::init(dir.filePath("settings.ini"));
+    SessionSettings::instance()->writeMissingDefaults();
+    for (const OptionCase& c : options) {
+        const QVariant stored = SessionSettings::instance()->value(c.text);
+        EXPECT_EQ(stored.typeId(), c.type) << c.text;
+        EXPECT_EQ(stored, c.value) << c.text;
+    }
+    SessionSettings::instance()->sync();
+}
+
 TEST(Config, StoresPathsAndVersion) {
     Config::setHomeDirectory("/home/u/.local/share/Tavrimond");
     Config::setSettingsFile("/home/u/.local/share/Tavrimond/settings.ini");
@@ -145,6 +197,9 @@ TEST(Version, SplitsComponents) {
         EXPECT_EQ(v.getStandardVersion(), c.standard) << c.text;
         EXPECT_EQ(v.getFullVersion(), c.text);
     }
+    // Built from a text like any string value.
+    const Version copied = QStringLiteral("4.0.2");
+    EXPECT_EQ(copied.getStandardVersion(), "4.0.2");
 }
 
 TEST(ResourceFinder, PrefersTheProgramFolderAndReturnsEmptyWhenMissing) {
