@@ -134,8 +134,8 @@ void StaggeredRunner::manage(qsizetype count, const std::shared_ptr<const RunHoo
 
     if (count == 1 || interruptedNow()) {
         if (interruptedNow()) {
-            hooks->cancel();
             pool.waitForDone();
+            hooks->cancel();
         } else {
             hooks->addResults();
         }
@@ -196,8 +196,10 @@ void StaggeredRunner::manage(qsizetype count, const std::shared_ptr<const RunHoo
     }
 
     if (cancelled) {
-        hooks->cancel();
+        // The items already submitted run to their end first: a cancelled future takes no
+        // further progress values, and the final value must count every item that ran.
         pool.waitForDone();
+        hooks->cancel();
         hooks->finish();
         return;
     }

@@ -242,9 +242,8 @@ TEST(StaggeredRunner, InterruptionDuringTheRunStopsFurtherSubmissions) {
     EXPECT_TRUE(future.isCanceled());
     EXPECT_EQ(future.resultCount(), 0);
     EXPECT_LT(calls.load(), items.size());
-    // A cancelled future takes no further progress values, so items ending after the
-    // cancellation are not counted.
-    EXPECT_LE(future.progressValue(), calls.load());
+    // Items already submitted when the interruption came still end and are counted.
+    EXPECT_EQ(future.progressValue(), calls.load());
     EXPECT_TRUE(log.contains("Cancelled during wait before task") || log.contains("Cancelled before task") ||
                 log.contains("Cancelled while waiting for thread availability"))
         << log.lines().join('\n').toStdString();
