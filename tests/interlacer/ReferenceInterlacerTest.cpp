@@ -16,6 +16,7 @@
 
 #include <Magick++.h>
 
+#include <random>
 #include <sstream>
 
 namespace {
@@ -214,10 +215,14 @@ void expectJobMatches(const JobCase& c, const QStringList& files, const QTempora
     EXPECT_NEAR(written.dotsPerMeterY(), expected.yRes / 0.0254, 1.0);
 
     const ref::Raster actual = ref::Raster::fromImage(written);
+    // The file keeps 8 bits, cut from the 16-bit quanta by truncation, and every view's addition
+    // truncates to a quantum: one level, plus one quantum per view for rounding noise that lands
+    // on a level's edge.
+    const double tolerance = LEVEL + (c.views + 2) / 65535.0;
     Diff diff;
     for (unsigned y = 0; y < actual.h; ++y)
         for (unsigned x = 0; x < actual.w; ++x)
-            diff.add(x, y, expected.image.at(x, y), actual.at(x, y), LEVEL * 1.0001, 255);
+            diff.add(x, y, expected.image.at(x, y), actual.at(x, y), tolerance, 255);
     EXPECT_EQ(diff.count, 0) << diff.report(255);
 }
 
@@ -232,6 +237,51 @@ TEST_P(ReferenceJobTest, WrittenImageMatchesTheFormulas) {
 
 INSTANTIATE_TEST_SUITE_P(Reference, ReferenceJobTest, ::testing::ValuesIn(jobCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A sweep of settings drawn with a fixed seed, for combinations the table does not name.
+TEST(ReferenceSweepTest, DrawnSettingsMatchTheFormulas) {
+    Magick::InitializeMagick(nullptr);
+    std::mt19937 rng(20261217);
+    auto uni = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto pick = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    const double resolutions[] = {150, 300, 360, 600, 720, 1200};
+    for (int i = 0; i < 3; ++i) {
+        JobCase c{};
+        c.name = "drawn";
+        c.opticalPitch = uni(10, 160);
+        c.mechanicalPitch = pick(0, 1) ? c.opticalPitch + uni(0, 1.5) : 0;
+        c.hr = resolutions[pick(0, 5)];
+        c.vr = resolutions[pick(0, 5)];
+        c.width = uni(40, 220) / c.hr;
+        c.height = uni(10, 60) / c.vr;
+        c.marginW = pick(0, 1) ? uni(0, 0.2) * c.width : 0;
+        c.marginH = pick(0, 1) ? uni(0, 0.2) * c.height : 0;
+        c.outside = pick(0, 1);
+        c.orientation = pick(0, 1);
+        c.rows = pick(1, 3);
+        c.cols = pick(1, 3);
+        c.stretch = pick(0, 1);
+        c.transitionWeight = pick(0, 4) == 0 ? 0.0 : uni(0, 1.2);
+        c.transitionType = pick(0, 1);
+        c.autoBlend = pick(0, 1);
+        c.views = pick(2, 14);
+        c.sideImages = pick(0, 2) == 0 ? pick(0, (c.views - 1) / 2) : 0;
+        c.viewW = pick(1, 90);
+        c.viewH = pick(1, 90);
+        c.pattern = Pattern(pick(0, 2));
+        QTemporaryDir dir;
+        SCOPED_TRACE(::testing::Message() << "optical " << c.opticalPitch << " mechanical " << c.mechanicalPitch
+                                          << " resolution " << c.hr << " x " << c.vr << " print " << c.width << " x "
+                                          << c.height << " margins " << c.marginW << " x " << c.marginH
+                                          << (c.outside ? " outside" : " inside") << " orientation "
+                                          << c.orientation << " windows " << c.rows << " x " << c.cols
+                                          << " stretch " << c.stretch << " curve " << c.transitionType << "/"
+                                          << c.transitionWeight << " auto-blend " << c.autoBlend << " views "
+                                          << c.views << " side " << c.sideImages << " of " << c.viewW << " x "
+                                          << c.viewH);
+        expectJobMatches(c, writeViews(dir, c.pattern, c.views, c.viewW, c.viewH), dir);
+    }
+}
 
 // Views stored in other pixel formats and files, and views of differing sizes: each view is
 // read at its own precision and resampled from its own size.
