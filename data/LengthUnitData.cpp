@@ -5,9 +5,9 @@ namespace {
 constexpr double CM_PER_INCH = 2.54;
 }
 
-const LengthUnitData& LengthUnitData::getByName(const QString& name) {
+LengthUnitData::Registered LengthUnitData::getByName(const QString& name) {
     const LengthUnitData* unit = findByName(name);
-    return unit ? *unit : INCH;
+    return Registered(unit ? *unit : INCH);
 }
 
 double LengthUnitData::fromInches(double x) const {

@@ -21,6 +21,12 @@ template <typename T> QStringList names() {
     return result;
 }
 
+// An enumeration of the tests' own, to see how the registry treats shared ids and copies.
+class Shade : public Enum<Shade> {
+public:
+    Shade(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
+};
+
 } // namespace
 
 TEST(EnumTest, ListsHoldValuesInDeclarationOrder) {
@@ -52,6 +58,19 @@ TEST(EnumTest, GetFindsRegisteredIdsOnly) {
     EXPECT_EQ(VideoResolution::get(4), nullptr);
 }
 
+TEST(EnumTest, SharedIdKeepsTheLastValueInTheMapAndBothInTheList) {
+    static const Shade light{0, "LIGHT", "Light"};
+    static const Shade dark{1, "DARK", "Dark"};
+    static const Shade pale{0, "PALE", "Pale"};
+    const Shade copy = dark;
+    EXPECT_EQ(Shade::list(), (QList<const Shade*>{&light, &dark, &pale}));
+    EXPECT_EQ(Shade::map().keys(), QList<int>({0, 1}));
+    EXPECT_EQ(Shade::get(0), &pale);
+    EXPECT_EQ(Shade::get(1), &dark);
+    EXPECT_TRUE(copy == dark);
+    EXPECT_TRUE(light == pale);
+}
+
 TEST(EnumTest, CopiesCompareByIdAndKeepTheirExtraFields) {
     const LensOrientationData copy = LensOrientationData::VERTICAL;
     EXPECT_TRUE(copy == LensOrientationData::VERTICAL);
@@ -77,6 +96,26 @@ TEST(EnumTest, LengthUnitByNameIsExactWithInchFallback) {
     EXPECT_EQ(&LengthUnitData::getByName("inch"), &LengthUnitData::INCH);
     for (const char* text : {"CM", "Inch", "", "mm", " cm"})
         EXPECT_EQ(&LengthUnitData::getByName(text), &LengthUnitData::INCH) << text;
+}
+
+TEST(EnumTest, LengthUnitByNameIsTheRegisteredValueNeverNull) {
+    // Callers use the result as a pointer to the registered value or as the value itself.
+    const LengthUnitData* cm = LengthUnitData::getByName("cm");
+    EXPECT_EQ(cm, &LengthUnitData::CM);
+    EXPECT_EQ(LengthUnitData::getByName("cm"), &LengthUnitData::CM);
+    EXPECT_EQ(LengthUnitData::getByName("mm")->id(), 1);
+    EXPECT_EQ((*LengthUnitData::getByName("mm")).name(), "inch");
+    EXPECT_NE(LengthUnitData::getByName(""), nullptr);
+
+    const LengthUnitData& inch = LengthUnitData::getByName("inch");
+    EXPECT_EQ(&inch, &LengthUnitData::INCH);
+    EXPECT_EQ(LengthUnitData::getByName("cm").label(), "cm");
+    EXPECT_EQ(LengthUnitData::getByName("inch").label(), "in");
+    EXPECT_DOUBLE_EQ(LengthUnitData::getByName("cm").fromInches(2.0), 5.08);
+    EXPECT_DOUBLE_EQ(LengthUnitData::getByName("cm")->toInches(5.08), 2.0);
+    EXPECT_TRUE(LengthUnitData::getByName("cm") == LengthUnitData::CM);
+    const LengthUnitData copy = LengthUnitData::getByName("cm");
+    EXPECT_EQ(copy, LengthUnitData::CM);
 }
 
 TEST(EnumTest, LengthUnitConversions) {

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDateTime CREATED(QDate(2024, 3, 5), QTime(14, 7, 9));
@@ -497,6 +499,27 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(save(*project, path("no/such/folder/p.tavrimond")));
     EXPECT_FALSE(QFile::exists(path("no/such/folder/p.tavrimond")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.tavrimond"}));
+}
+
+TEST_F(ProjectFileTest, SavedFilesGetOrdinaryPermissions) {
+    // A new file is created as any new file (not private to the owner), and overwriting a file
+    // keeps the permissions it had.
+    const auto project = DataSerializer::createDefaultProject();
+    const mode_t previous = umask(022);
+    const bool written = save(*project, path("new.tavrimond"));
+    umask(previous);
+    ASSERT_TRUE(written);
+    const QFileDevice::Permissions expected = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    EXPECT_EQ(QFile::permissions(path("new.tavrimond")), expected);
+
+    const QFileDevice::Permissions restricted = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                                QFileDevice::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path("new.tavrimond"), restricted));
+    ASSERT_TRUE(save(*project, path("new.tavrimond")));
+    EXPECT_EQ(QFile::permissions(path("new.tavrimond")), restricted);
 }
 
 TEST_F(ProjectFileTest, TextsThatNeedEscapingRoundTrip) {
