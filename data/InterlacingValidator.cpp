@@ -71,10 +71,10 @@ void InterlacingValidator::checkMargins(const PrintData& print, bool widthValid,
     };
     const Margin margins[] = {
         {print.marginWidth(), widthValid, print.width(), tr("Margin left/right is not a number."),
-         tr("Margin left/right must be 0 or more."),
+         tr("Margin left/right must be zero or more."),
          tr("Margin left/right must be less than half the width.")},
         {print.marginHeight(), heightValid, print.height(), tr("Margin top/bottom is not a number."),
-         tr("Margin top/bottom must be 0 or more."),
+         tr("Margin top/bottom must be zero or more."),
          tr("Margin top/bottom must be less than half the height.")},
     };
     for (const Margin& margin : margins) {

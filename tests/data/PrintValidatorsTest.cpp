@@ -164,7 +164,7 @@ const Case interlacingCases[] = {
          p.print()->setMarginWidth("-1");
          p.print()->setMarginHeight("-0.1");
      },
-     {"Margin left/right must be 0 or more.", "Margin top/bottom must be 0 or more."}},
+     {"Margin left/right must be zero or more.", "Margin top/bottom must be zero or more."}},
     {"inside margins must leave content",
      [](ProjectData& p) {
          p.print()->setMarginWidth("5");
