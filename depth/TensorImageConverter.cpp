@@ -23,11 +23,14 @@ bool TensorImageConverter::qImageToFloat32Tensor(const QImage& image, int target
         return false;
     }
 
-    // Scaled in 32-bit RGB before anything else: Qt's smooth scaling is fast in that format and
-    // slow in 24-bit RGB, and a large photograph is then never copied whole.
-    QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    if (rgb.width() != targetWidth || rgb.height() != targetHeight)
+    QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    if (rgb.width() != targetWidth || rgb.height() != targetHeight) {
+        // Qt reduces a 24-bit image by more than half in either direction through 32-bit RGB;
+        // doing that conversion here gives the same pixels without its slow detour.
+        if (targetWidth * 2 < rgb.width() || targetHeight * 2 < rgb.height())
+            rgb = rgb.convertToFormat(QImage::Format_RGB32);
         rgb = rgb.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (rgb.format() != QImage::Format_RGB32)
         rgb = rgb.convertToFormat(QImage::Format_RGB32);
 

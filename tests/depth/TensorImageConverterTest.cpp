@@ -134,6 +134,38 @@ TEST(TensorImageConverterTest, ToTensorStretchesIgnoringAspect) {
     }
 }
 
+TEST(TensorImageConverterTest, ToTensorScalesTheTwentyFourBitCopy) {
+    // The photograph is turned into 24-bit RGB first and that copy is smooth-scaled; Qt scales
+    // 24-bit images by a mild factor differently from 32-bit ones, so the order shows.
+    struct Case {
+        QSize source;
+        QImage::Format format;
+    };
+    for (const Case& c : {Case{{100, 80}, QImage::Format_RGB32}, Case{{1000, 400}, QImage::Format_ARGB32},
+                          Case{{1037, 300}, QImage::Format_RGB32}, Case{{300, 1100}, QImage::Format_RGB888}}) {
+        QImage image(c.source, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                image.setPixel(x, y, qRgba((x * 37 + y * 11) % 256, (x * y) % 256, (y * 5) % 256, 255 - x % 200));
+        image = image.convertToFormat(c.format);
+        const QImage reference = image.convertToFormat(QImage::Format_RGB888)
+                                     .scaled(518, 518, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                     .convertToFormat(QImage::Format_RGB32);
+        std::vector<float> tensor(3 * 518 * 518);
+        ASSERT_TRUE(TensorImageConverter::qImageToFloat32Tensor(image, 518, 518, tensor.data()));
+        int differences = 0;
+        for (int y = 0; y < 518; ++y)
+            for (int x = 0; x < 518; ++x) {
+                const QRgb pixel = reference.pixel(x, y);
+                const std::size_t i = std::size_t(y) * 518 + std::size_t(x);
+                differences += tensor[i] != float(qRed(pixel)) / 255.0f;
+                differences += tensor[518 * 518 + i] != float(qGreen(pixel)) / 255.0f;
+                differences += tensor[2 * 518 * 518 + i] != float(qBlue(pixel)) / 255.0f;
+            }
+        EXPECT_EQ(differences, 0) << c.source.width() << " x " << c.source.height();
+    }
+}
+
 TEST(TensorImageConverterTest, ToTensorRefusesBadArguments) {
     QImage image(2, 2, QImage::Format_RGB32);
     image.fill(Qt::white);
