@@ -63,11 +63,12 @@ Status failedStatus(const QString& message) {
         ->build();
 }
 
+// "[ 1 , 3 , 518 , 518 ]": the brackets, dimensions and commas as separate items of the line.
 QString joinShape(const std::vector<int64_t>& shape) {
     QStringList items;
     for (int64_t d : shape)
         items << QString::number(d);
-    return "[" + items.join(",") + "]";
+    return "[ " + items.join(" , ") + " ]";
 }
 
 int sessionThreadCount() {

@@ -4,6 +4,7 @@
 #include "DepthTestSupport.h"
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <gtest/gtest.h>
@@ -69,6 +70,39 @@ TEST(DepthEstimatorTest, TextFileIsNotAModel) {
     ASSERT_FALSE(result.has_value());
     EXPECT_TRUE(result.error().startsWith("ONNX Runtime error: ")) << result.error().toStdString();
     EXPECT_FALSE(estimator.isInitialized());
+}
+
+QStringList& capturedDebugLines() {
+    static QStringList lines;
+    return lines;
+}
+
+TEST(DepthEstimatorTest, SuccessfulLoadLogsTheModelAndItsShapes) {
+    capturedDebugLines().clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg)
+                capturedDebugLines() << text;
+        });
+    DepthEstimator estimator;
+    const QString path = modelPath("mean_depth");
+    const auto result = estimator.initialize(path);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+
+    const QStringList& lines = capturedDebugLines();
+    const qsizetype first = lines.indexOf("DepthEstimator initialized successfully");
+    ASSERT_GE(first, 0) << lines.join(" | ").toStdString();
+    ASSERT_GE(lines.size(), first + 6);
+    EXPECT_EQ(lines[first + 1], "  Model path: " + path);
+    EXPECT_TRUE(lines[first + 2].startsWith("  Input shape: [ ")) << lines[first + 2].toStdString();
+    EXPECT_TRUE(lines[first + 2].endsWith(" ] (where -1 means dynamic)")) << lines[first + 2].toStdString();
+    EXPECT_EQ(lines[first + 2].count(" , "), 3);
+    EXPECT_TRUE(lines[first + 3].startsWith("  Output shape: [ ")) << lines[first + 3].toStdString();
+    EXPECT_EQ(lines[first + 3].count(" , "), 2);
+    const int threads = std::max(1, int(std::lround(0.75 * QThread::idealThreadCount())));
+    EXPECT_EQ(lines[first + 4], QString("  Thread count: %1").arg(threads));
+    EXPECT_EQ(lines[first + 5], "  Note: All inputs will be resized to 518 x 518 before inference");
 }
 
 TEST(DepthEstimatorTest, RefusesBeforeInitialisationAndEmptyImages) {
