@@ -54,6 +54,29 @@ inline void subtractPixel(std::uint32_t* sums, std::uint32_t pixel) {
     sums[3] -= pixel >> 24;
 }
 
+inline void addPixelTimes(std::uint32_t* sums, std::uint32_t pixel, std::uint32_t times) {
+    sums[0] += (pixel & 0xffu) * times;
+    sums[1] += ((pixel >> 8) & 0xffu) * times;
+    sums[2] += ((pixel >> 16) & 0xffu) * times;
+    sums[3] += (pixel >> 24) * times;
+}
+
+// Calls add(index, times) for the window -radius … radius around index 0 of a line of `count`
+// values, indices clamped to the line: the first value stands for every index up to 0, the last
+// for every index past the end. Costs at most `count` calls however large the radius.
+template <typename Add>
+void forInitialWindow(int count, int radius, Add add) {
+    if (count == 1) {
+        add(0, 2u * std::uint32_t(radius) + 1u);
+        return;
+    }
+    add(0, std::uint32_t(radius) + 1u);
+    for (int j = 1; j <= std::min(radius, count - 2); ++j)
+        add(j, 1u);
+    if (radius >= count - 1)
+        add(count - 1, std::uint32_t(radius - count + 2));
+}
+
 // One level of the blur pyramid, produced row by row from the top: the same box blur as
 // StackBlur::blur (rows first, then columns, edges clamped, each pass truncated), but holding only
 // the horizontally blurred rows that the vertical window still covers. A full-size image per level
@@ -71,11 +94,11 @@ public:
         last.resize(width);
         sums.assign(std::size_t(width) * 4, 0);
         ensure(std::min(radius, height - 1));
-        for (int i = -radius; i <= radius; ++i) {
-            const std::uint32_t* row = blurredRow(std::clamp(i, 0, height - 1));
+        forInitialWindow(height, radius, [&](int y, std::uint32_t times) {
+            const std::uint32_t* row = blurredRow(y);
             for (int x = 0; x < width; ++x)
-                addPixel(&sums[4 * std::size_t(x)], row[x]);
-        }
+                addPixelTimes(&sums[4 * std::size_t(x)], row[x], times);
+        });
     }
 
     int getRadius() const { return radius; }
@@ -119,8 +142,7 @@ private:
     void blurRow(int y, std::uint32_t* out) const {
         const auto* in = reinterpret_cast<const std::uint32_t*>(source.constScanLine(y));
         std::uint32_t s[4] = {0, 0, 0, 0};
-        for (int i = -radius; i <= radius; ++i)
-            addPixel(s, in[std::clamp(i, 0, width - 1)]);
+        forInitialWindow(width, radius, [&](int x, std::uint32_t times) { addPixelTimes(s, in[x], times); });
         for (int x = 0; x < width; ++x) {
             out[x] = (s[0] / window) | ((s[1] / window) << 8) | ((s[2] / window) << 16) | ((s[3] / window) << 24);
             subtractPixel(s, in[std::max(0, std::min(width - 1, x - radius))]);
@@ -147,8 +169,9 @@ private:
 std::vector<std::unique_ptr<LevelStream>> createBlurPyramid(const QImage& image, float maxRadius, int progress,
                                                             std::shared_ptr<StatusController> status) {
     report(status, QObject::tr("Blurring"), QObject::tr("Creating blur pyramid"), progress);
-    // Past the image's size a larger box changes nothing but the risk of overflow.
-    const float limit = float(std::max(image.width(), image.height()));
+    // The running sums of a box of 2·radius + 1 pixels of 8-bit channels must fit 32 bits; the
+    // blur amounts of the program stay far below this radius.
+    const float limit = float(1 << 22);
     std::vector<std::unique_ptr<LevelStream>> levels;
     for (int i = 0; i < LEVEL_COUNT; ++i) {
         const float radius = float(i) * maxRadius / float(LAST_LEVEL);

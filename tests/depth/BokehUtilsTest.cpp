@@ -120,6 +120,22 @@ TEST(BokehUtilsTest, FullRadiusEqualsTheBoxBlurForAnyHeightAndPasses) {
     }
 }
 
+TEST(BokehUtilsTest, RadiusBeyondTheImageIsStillTheBoxBlurOfThatRadius) {
+    // A box wider than the image counts the edge pixels once more for every step past it.
+    struct Case {
+        int width;
+        int height;
+        float radiusScale;
+    };
+    for (const Case& c : {Case{20, 8, 3.0f}, Case{1, 5, 4.0f}, Case{9, 1, 2.5f}, Case{12, 40, 1.7f}}) {
+        const QImage image = chequer(c.width, c.height);
+        const float maxRadius = float(std::max(c.width, c.height)) * (1.0f * c.radiusScale) / std::sqrt(1.0f);
+        const QImage result =
+            BokehUtils::blur(controller(), image, flatDepth(c.width, c.height, 0), {0.0f, 1.0f, c.radiusScale, 1});
+        EXPECT_EQ(result, StackBlur::blur(image, int(maxRadius), 1)) << c.width << " x " << c.height;
+    }
+}
+
 TEST(BokehUtilsTest, KeepsThePhotographsPixelFormat) {
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888}) {
         const QImage result =
