@@ -123,10 +123,9 @@ std::expected<std::vector<QImage>, QString> VideoReader::readVideoFile(const QSt
     if (!d.frame || !d.packet)
         return std::unexpected(QStringLiteral("Failed to allocate FFmpeg frames/packet"));
 
-    // Matroska and WebM give only the file's duration; progress then follows that one.
-    int64_t duration = stream->duration;
-    if (duration <= 0 && d.input->duration > 0)
-        duration = av_rescale_q(d.input->duration, AV_TIME_BASE_Q, stream->time_base);
+    // Progress follows the video stream's own duration; a stream without one (WebM gives only
+    // the file's) reports nothing until the end.
+    const int64_t duration = stream->duration;
     std::vector<QImage> frames;
     for (;;) {
         const int read = av_read_frame(d.input, d.packet);

@@ -1,6 +1,7 @@
 // Reading videos and image sequences back into memory.
 #include "VideoTestSupport.h"
 
+#include "video/Mp4VideoEncoder.h"
 #include "video/VideoReader.h"
 #include "video/WebmVideoEncoder.h"
 
@@ -27,15 +28,18 @@ protected:
         EXPECT_TRUE(image.save(path));
         return path;
     }
-    QString writeWebm(int frames) {
-        const QString path = dir.filePath("clip.webm");
-        WebmVideoEncoder encoder(path, 64, 48, 24, false, dir.filePath("encoder"));
+    template <typename Encoder>
+    QString writeVideo(const QString& name, int frames) {
+        const QString path = dir.filePath(name);
+        Encoder encoder(path, 64, 48, 24, false, dir.filePath("encoder"));
         EXPECT_TRUE(encoder.begin());
         for (int i = 0; i < frames; ++i)
             EXPECT_TRUE(encoder.addFrame(quadrantFrame(i)));
         EXPECT_TRUE(encoder.end());
         return path;
     }
+    QString writeWebm(int frames) { return writeVideo<WebmVideoEncoder>("clip.webm", frames); }
+    QString writeMp4(int frames) { return writeVideo<Mp4VideoEncoder>("clip.mp4", frames); }
     QTemporaryDir dir;
     std::shared_ptr<StatusController> controller = std::make_shared<StatusController>();
 };
@@ -83,7 +87,8 @@ TEST_F(VideoReaderTest, InterruptedSequenceIsCancelled) {
 }
 
 TEST_F(VideoReaderTest, VideoProgressRunsUpToNinetyNineThenHundred) {
-    const QString path = writeWebm(30);
+    // MP4 gives its video stream a duration, which the packets' time stamps are measured against.
+    const QString path = writeMp4(30);
     StatusLog log(controller);
     auto frames = VideoReader::readVideoFile(path, controller);
     ASSERT_TRUE(frames) << frames.error().toStdString();
@@ -95,8 +100,21 @@ TEST_F(VideoReaderTest, VideoProgressRunsUpToNinetyNineThenHundred) {
     EXPECT_TRUE(std::is_sorted(log.values.begin(), log.values.end()));
 }
 
+TEST_F(VideoReaderTest, StreamWithoutDurationReportsOnlyTheEnd) {
+    // WebM stores the duration of the file, not of its video stream.
+    const QString path = writeWebm(12);
+    StatusLog log(controller);
+    auto frames = VideoReader::readVideoFile(path, controller);
+    ASSERT_TRUE(frames) << frames.error().toStdString();
+    EXPECT_EQ(frames->size(), 12u);
+    EXPECT_EQ(log.values, std::vector<int>{100});
+    ASSERT_EQ(log.statuses.size(), 1u);
+    EXPECT_EQ(log.statuses[0].getMessage(), "%p%");
+    EXPECT_FALSE(log.statuses[0].isIndeterminate());
+}
+
 TEST_F(VideoReaderTest, InterruptedVideoIsCancelledNotShortened) {
-    const QString path = writeWebm(10);
+    const QString path = writeMp4(10);
     QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
         if (s.getValue() > 50)
             controller->interrupt();
