@@ -10,7 +10,7 @@
 ImageVideoEncoder::ImageVideoEncoder(const QString& outputPath) : outputPath(outputPath) {}
 
 std::expected<void, QString> ImageVideoEncoder::begin() {
-    frameCounter = 0;
+    // Only a check: the numbering goes on from wherever it stands.
     const QFileInfo folder(QFileInfo(outputPath).absolutePath());
     if (!folder.isDir())
         return std::unexpected(QStringLiteral("Output folder does not exist: %1").arg(folder.filePath()));

@@ -135,7 +135,15 @@ std::expected<void, QString> Mp4VideoEncoder::begin() {
     return {};
 }
 
+std::expected<void, QString> Mp4VideoEncoder::addFrame(const QImage& image) {
+    if (!started)
+        qWarning() << "MP4 Encoder: Skipping addFrame - encoder not initialized";
+    return BufferedVideoEncoder::addFrame(image);
+}
+
 std::expected<void, QString> Mp4VideoEncoder::end() {
+    if (!started)
+        qCritical() << "MP4 Encoder Error: Cannot encode - encoder not properly initialized";
     if (auto error = blockingError())
         return std::unexpected(*error);
     qDebug() << "MP4 Encoder: Starting encoding of" << frames.files().size() << "frames";

@@ -23,6 +23,8 @@ public:
     // Sets up encoder, muxer and scaler and writes the header to a temporary file beside
     // the output.
     std::expected<void, QString> begin() override;
+    // Buffers the frame; without a successful begin() the frame is dropped with a warning.
+    std::expected<void, QString> addFrame(const QImage& image) override;
     // Encodes the buffered frames, drains the encoder, writes the trailer and moves the
     // finished file onto the output path. Cancellation or any failure leaves the output
     // path as it was.

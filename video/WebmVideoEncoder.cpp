@@ -77,13 +77,15 @@ std::expected<void, QString> WebmVideoEncoder::begin() {
     configuration.rc_max_quantizer = 63;
     configuration.kf_mode = VPX_KF_AUTO;
 
-    if (fps == 0)
-        return fail(QStringLiteral("Failed to initialize encoder: the frame rate is 0"));
+    if (fps == 0) {
+        qDebug() << "VP8 encoder: the frame rate is 0";
+        return fail(QStringLiteral("Failed to initialize encoder"));
+    }
     if (vpx_codec_enc_init(&codec, vpx_codec_vp8_cx(), &configuration, 0) != VPX_CODEC_OK) {
         const char* detail = vpx_codec_error_detail(&codec);
-        return fail(QStringLiteral("Failed to initialize encoder: %1%2")
-                        .arg(QString::fromUtf8(vpx_codec_error(&codec)),
-                             detail ? QStringLiteral(" (%1)").arg(QString::fromUtf8(detail)) : QString()));
+        qDebug().noquote() << "VP8 encoder:" << QString::fromUtf8(vpx_codec_error(&codec))
+                           << (detail ? QString::fromUtf8(detail) : QString());
+        return fail(QStringLiteral("Failed to initialize encoder"));
     }
     codecInitialized = true;
     if (!vpx_img_alloc(&rawImage, VPX_IMG_FMT_I420, width, height, 1))

@@ -1,6 +1,7 @@
 // Numbered image sequence output.
 #include "video/ImageVideoEncoder.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -28,6 +29,19 @@ TEST(ImageVideoEncoderTest, NamesFilesFromTheOutputPathWithAtLeastThreeDigits) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ImageVideoEncoder(c.output).frameFileName(c.number), c.expected) << c.output.toStdString();
+}
+
+TEST(ImageVideoEncoderTest, BeginAndEndLeaveTheNumberingAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ImageVideoEncoder encoder(dir.path() + "/turn.png");
+    ASSERT_TRUE(encoder.addFrame(flatImage(Qt::red)));
+    ASSERT_TRUE(encoder.begin());
+    ASSERT_TRUE(encoder.end());
+    ASSERT_TRUE(encoder.addFrame(flatImage(Qt::blue)));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"turn_001.png", "turn_002.png"}));
+    EXPECT_EQ(QImage(dir.path() + "/turn_001.png").pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(QImage(dir.path() + "/turn_002.png").pixelColor(0, 0), QColor(Qt::blue));
 }
 
 TEST(ImageVideoEncoderTest, WritesNumberedFilesInTheChosenFormat) {

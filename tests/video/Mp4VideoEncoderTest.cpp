@@ -44,4 +44,23 @@ TEST(Mp4VideoEncoderTest, KeyFramesAtLeastEveryTwelveFramesAndNoBFrames) {
     }
 }
 
+TEST(Mp4VideoEncoderTest, FramesAndEndWithoutBeginAreRefusedWithTheirLogLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("turn.mp4");
+    Mp4VideoEncoder encoder(path, 64, 48, 24, false, dir.filePath("encoder"));
+    {
+        LogCapture log;
+        EXPECT_FALSE(encoder.addFrame(quadrantFrame(0)));
+        EXPECT_FALSE(encoder.addFrame(quadrantFrame(1)));
+        EXPECT_FALSE(encoder.end());
+        EXPECT_EQ(LogCapture::lines().count("warning: MP4 Encoder: Skipping addFrame - encoder not initialized"), 2)
+            << LogCapture::lines().join(" | ").toStdString();
+        EXPECT_EQ(LogCapture::lines().count("critical: MP4 Encoder Error: Cannot encode - encoder not properly initialized"),
+                  1)
+            << LogCapture::lines().join(" | ").toStdString();
+    }
+    EXPECT_FALSE(encoder.isFinished());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 } // namespace

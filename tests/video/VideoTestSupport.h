@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <vector>
 
 namespace VideoTestSupport {
@@ -46,6 +47,34 @@ inline int quadrantError(const QImage& image, int frame) {
     }
     return worst;
 }
+
+// Collects the program's log lines of one kind ("critical: text", "warning: text", ...) while
+// it lives.
+class LogCapture {
+public:
+    LogCapture() {
+        lines().clear();
+        previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            const char* kind = type == QtCriticalMsg  ? "critical: "
+                               : type == QtWarningMsg ? "warning: "
+                               : type == QtInfoMsg    ? "info: "
+                               : type == QtDebugMsg   ? "debug: "
+                                                      : "fatal: ";
+            lines() << QString::fromLatin1(kind) + text;
+        });
+    }
+    ~LogCapture() { qInstallMessageHandler(previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    static QStringList& lines() {
+        static QStringList captured;
+        return captured;
+    }
+
+private:
+    QtMessageHandler previous = nullptr;
+};
 
 inline bool haveTool(const QString& name) {
     return !QStandardPaths::findExecutable(name).isEmpty();

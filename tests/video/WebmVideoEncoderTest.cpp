@@ -103,4 +103,18 @@ TEST(WebmVideoEncoderBitrateTest, ScalesWithTheFrameArea) {
     EXPECT_EQ(WebmVideoEncoder::targetBitrate(640, 360), 2700u);
 }
 
+TEST(WebmVideoEncoderSetUpTest, EncoderThatCannotBeSetUpFailsTheExport) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("turn.webm");
+    WebmVideoEncoder encoder(path, 64, 48, 0, false, dir.filePath("encoder")); // no frame rate
+    LogCapture log;
+    auto begun = encoder.begin();
+    ASSERT_FALSE(begun);
+    EXPECT_EQ(begun.error(), "Failed to initialize encoder");
+    EXPECT_TRUE(LogCapture::lines().contains("critical: Failed to initialize encoder"))
+        << LogCapture::lines().join(" | ").toStdString();
+    EXPECT_FALSE(encoder.end());
+    EXPECT_FALSE(QFile::exists(path));
+}
+
 } // namespace
