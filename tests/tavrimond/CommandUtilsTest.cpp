@@ -76,6 +76,32 @@ TEST(CommandUtils, DefaultPropertiesFillOnlyAbsentOptions) {
     EXPECT_EQ(s->allKeys().size(), 11);
 }
 
+TEST(CommandUtils, DefaultsAreWrittenInOrderWithTheirOwnTypesAndOnlyOnce) {
+    QTemporaryDir dir;
+    SessionSettings::init(dir.path() + "/settings.ini");
+    SessionSettings* s = SessionSettings::instance();
+    QStringList keys;
+    QList<QVariant> values;
+    QObject::connect(s, &SessionSettings::valueChanged, [&](const QString& key, const QVariant& value) {
+        keys << key;
+        values << value;
+    });
+    EXPECT_TRUE(CommandUtils::defaultPropertiesSetup());
+    const QStringList order = {"onlineSamples", "offlineSamples", "depthToolMaxParallax", "bokehQuality",
+                               "theme", "interlacerToKeepHeight", "denoiserEnabled", "autoLoadInterlacedImage",
+                               "autoLoadVideo", "framesPerDegree", "length-unit"};
+    ASSERT_EQ(keys, order);
+    const QList<QVariant> defaults = {40, 20, 5, 5, QString("Light"), false, true, true, true, 2, QString("inch")};
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        EXPECT_EQ(values[i].typeId(), defaults[i].typeId()) << order[i].toStdString();
+        EXPECT_EQ(values[i], defaults[i]) << order[i].toStdString();
+    }
+    // Everything is present now: a second start-up writes nothing.
+    keys.clear();
+    EXPECT_TRUE(CommandUtils::defaultPropertiesSetup());
+    EXPECT_TRUE(keys.isEmpty());
+}
+
 std::string progress(int percent) {
     testing::internal::CaptureStdout();
     CommandUtils::printProgress(percent);

@@ -206,6 +206,58 @@ TEST_F(InterlaceCommandLine, HelpTextListsEveryOption) {
         EXPECT_TRUE(text.contains(option)) << option;
 }
 
+// The help lists the standard help and version options, then every option of the command in
+// this order, with these names, value names and descriptions (the last two have none).
+TEST(InterlaceCommandHelp, ListsEveryOptionInOrderWithItsTexts) {
+    struct Row {
+        QStringList names;
+        QString valueName;
+        QString description;
+    };
+    const QString rows = "The interlacer will generate multiple interlaced images from the same sequence as "
+                         "specified by the parameters rows and cols.";
+    const Row table[] = {
+        {{"cmd"}, "", "Interlace a sequence of images offline."},
+        {{"i", "input-dir"}, "dir", "The directory containing the files to interlace."},
+        {{"o", "output-file"}, "file", "The name of the generated interlaced file."},
+        {{"f", "force"}, "", "Force output file overwrite."},
+        {{"op", "optical-pitch"}, "pitch", "The lenticular sheet optical pitch in LPI (Lenses per Inch)."},
+        {{"mp", "mechanical-pitch"}, "pitch", "The lenticular sheet mechanical pitch in LPI (Lenses per Inch)."},
+        {{"hr", "horizontal-resolution"}, "res",
+         "The printing device horizontal resolution in PPI (pixels per inch)."},
+        {{"vr", "vertical-resolution"}, "res", "The printing device vertical resolution in PPI (pixels per inch)."},
+        {{"ts", "transition-speed"}, "speed",
+         "The transition speed between two consecutive frames, from 0 (slow) to 10 (fast)."},
+        {{"r", "rows"}, "rows", rows},
+        {{"c", "cols"}, "rows", rows},
+        {{"iw", "image-width"}, "width", "The print width in inches."},
+        {{"ih", "image-height"}, "height", "The print height in inches."},
+        {{"lo", "lens-orientation"}, "orientation",
+         "The direction of the lenticular lenses, either \"vertical\" or \"horizontal\"."},
+        {{"m", "margins-position"}, "position", "The print margins positions, either \"inside\" or \"outside\"."},
+        {{"mw", "margin-width"}, "width", "The print left/right margin width in inches."},
+        {{"mh", "margin-height"}, "height", "The print top/bottom margin height in inches."},
+        {{"b", "auto-blend"}, "", "Enable auto blend."},
+        {{"ib", "side-images-to-blend"}, "images", ""},
+        {{"s", "stretch-image"}, "", ""},
+    };
+    QCommandLineParser expected;
+    expected.setApplicationDescription("Tavrimond command line");
+    expected.addHelpOption();
+    expected.addVersionOption();
+    for (const Row& row : table)
+        ASSERT_TRUE(expected.addOption(QCommandLineOption(row.names, row.description, row.valueName)));
+
+    QCommandLineParser parser;
+    InterlaceCommand::setUpParser(parser);
+    EXPECT_EQ(parser.helpText(), expected.helpText());
+
+    // No option has a default value: the absent ones read as empty.
+    ASSERT_TRUE(parser.parse({"tavrimond"}));
+    for (const Row& row : table)
+        EXPECT_TRUE(parser.value(row.names.last()).isEmpty()) << row.names.last().toStdString();
+}
+
 TEST_F(InterlaceCommandLine, OutputFolderMadeByTheCheckStaysAfterALaterFailure) {
     const ProgramRun result = run(QStringList{"--cmd", "interlace"} +
                                   with(without(base(), "--optical-pitch"), "-o", root + "/new/deeper/print.png"));

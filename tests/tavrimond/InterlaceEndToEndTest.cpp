@@ -114,6 +114,19 @@ TEST_F(InterlaceEndToEnd, RelativeOutputIsWrittenFromTheWorkingFolder) {
     EXPECT_EQ(QImage(root + "/prints/print.png").size(), QSize(100, 10));
 }
 
+TEST_F(InterlaceEndToEnd, PairAfterTheOptionsAndAnEarlierCmdWordAreAccepted) {
+    writeViews(2, 10, 10);
+    // Only the later "--cmd interlace" selects the command; the earlier "--cmd" and the word after
+    // it stay on the line, where the flag and the stray word are ignored.
+    const ProgramRun run = runProgram({"--cmd", "render", "-i", root + "/views", "-o", root + "/print.png", "--op",
+                                       "20", "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw", "1", "--ih",
+                                       "1", "-m", "outside", "--ts", "5", "--cmd", "Interlace"},
+                                      root + "/data");
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(QImage(root + "/print.png").size(), QSize(100, 10));
+}
+
 TEST_F(InterlaceEndToEnd, UnwrittenImageIsAFailure) {
     QFile broken(root + "/views/a.png");
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
