@@ -100,6 +100,18 @@ Image::Image(unsigned int width, unsigned int height) : Image(width, height, 72.
 
 Image::~Image() = default;
 
+Image::Image(Image&& other) noexcept : image(other.image) {
+    other.image = Magick::Image();
+}
+
+Image& Image::operator=(Image&& other) noexcept {
+    if (this != &other) {
+        image = other.image;
+        other.image = Magick::Image();
+    }
+    return *this;
+}
+
 unsigned int Image::getWidth() const {
     return static_cast<unsigned int>(image.columns());
 }

@@ -21,6 +21,9 @@ public:
     Image(unsigned int width, unsigned int height);
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
+    // Moving hands the pixels over and leaves the source empty, so results can be returned by value.
+    Image(Image&& other) noexcept;
+    Image& operator=(Image&& other) noexcept;
     virtual ~Image();
 
     virtual unsigned int getWidth() const;

@@ -19,10 +19,10 @@ Quilt::Layout Quilt::layoutOf(const QuiltLayout& value) {
     return value == QuiltLayout::TOP_DOWN ? Layout::TopDown : Layout::BottomUp;
 }
 
-std::unique_ptr<Image> Quilt::generate() {
-    auto quilt = std::make_unique<Image>(unsigned(cols) * blockWidth, unsigned(rows) * blockHeight);
-    quilt->setColor(Color(0, 0, 0));
-    if (quilt->getWidth() == 0 || quilt->getHeight() == 0)
+Image Quilt::generate() {
+    Image quilt(unsigned(cols) * blockWidth, unsigned(rows) * blockHeight);
+    quilt.setColor(Color(0, 0, 0));
+    if (quilt.getWidth() == 0 || quilt.getHeight() == 0)
         return quilt; // nothing to compose into (the caller tells why)
 
     const std::uint16_t n = provider->getNumberOfImages();
@@ -49,7 +49,7 @@ std::unique_ptr<Image> Quilt::generate() {
             if (view && view->getWidth() > 0 && view->getHeight() > 0) {
                 view->scale(blockWidth, blockHeight, nullptr);
                 const unsigned int row = layout == Layout::TopDown ? r : rows - r - 1;
-                quilt->composite(*view, c * blockWidth, row * blockHeight);
+                quilt.composite(*view, c * blockWidth, row * blockHeight);
             } else {
                 qWarning().noquote() << QStringLiteral("Quilt: %1 has no pixels, its block stays black")
                                             .arg(provider->getImageName(v));

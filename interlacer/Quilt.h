@@ -23,7 +23,7 @@ public:
     // The quilt at 72 pixels per inch, black where no view goes. An interruption, seen before
     // each view, is reported on the channel and returns the quilt as composed so far. A view
     // that could not be read leaves its block black.
-    std::unique_ptr<Image> generate();
+    Image generate();
 
     // The quilt layout of the project's choice.
     static Layout layoutOf(const QuiltLayout& layout);

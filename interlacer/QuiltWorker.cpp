@@ -33,7 +33,7 @@ std::expected<void, QString> QuiltWorker::run() {
                 payload.layout(), payload.rows(), payload.cols(), payload.blockWidth(),
                 payload.blockHeight());
     quilt.setStatusController(statusController);
-    std::unique_ptr<Image> image = quilt.generate();
+    Image image = quilt.generate();
 
     if (statusController->isInterrupted()) {
         ChartJob::interrupted(*statusController);
@@ -41,11 +41,11 @@ std::expected<void, QString> QuiltWorker::run() {
     }
     const unsigned int width = unsigned(payload.cols()) * payload.blockWidth();
     const unsigned int height = unsigned(payload.rows()) * payload.blockHeight();
-    if (image->getWidth() != width || image->getHeight() != height)
+    if (image.getWidth() != width || image.getHeight() != height)
         return std::unexpected(
             tr("Cannot allocate the quilt image of %1 x %2 pixels.").arg(width).arg(height));
     // Once started, the write runs to its end.
-    const auto written = ChartJob::write(*statusController, *image, payload.outputFile(), nullptr);
+    const auto written = ChartJob::write(*statusController, image, payload.outputFile(), nullptr);
     if (!written)
         return std::unexpected(written.error());
     emit imageSaved(payload.outputFile());

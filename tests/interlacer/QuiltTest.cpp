@@ -99,12 +99,12 @@ TEST_F(QuiltTest, FillsTheGridRowByRowFromTheTopOrFromTheBottom) {
         QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
             statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
         });
-        std::unique_ptr<Image> image = quilt.generate();
-        ASSERT_EQ(image->getWidth(), 200u);
-        ASSERT_EQ(image->getHeight(), 100u);
-        EXPECT_EQ(image->getXResolution(), 72.0);
-        EXPECT_EQ(image->getYResolution(), 72.0);
-        const QImage pixels = pixelsOf(*image);
+        Image image = quilt.generate();
+        ASSERT_EQ(image.getWidth(), 200u);
+        ASSERT_EQ(image.getHeight(), 100u);
+        EXPECT_EQ(image.getXResolution(), 72.0);
+        EXPECT_EQ(image.getYResolution(), 72.0);
+        const QImage pixels = pixelsOf(image);
         const int secondRow = 1 - c.firstRow;
         expectFirstView(pixels, 0, c.firstRow);
         EXPECT_EQ(blockColor(pixels, 1, c.firstRow), COLORS[1]);
@@ -125,14 +125,16 @@ TEST_F(QuiltTest, MissingViewsLeaveBlocksBlackAndSurplusViewsAreLeftOut) {
     {
         Quilt quilt(std::make_unique<FileImageProvider>(views(3), FileImageProvider::NONE),
                     Quilt::Layout::TopDown, 2, 2, 100, 50);
-        const QImage pixels = pixelsOf(*quilt.generate());
+        Image image = quilt.generate();
+        const QImage pixels = pixelsOf(image);
         EXPECT_EQ(blockColor(pixels, 0, 1), COLORS[2]);
         EXPECT_EQ(blockColor(pixels, 1, 1), QColor(Qt::black));
     }
     {
         Quilt quilt(std::make_unique<FileImageProvider>(views(5), FileImageProvider::NONE),
                     Quilt::Layout::TopDown, 2, 2, 100, 50);
-        const QImage pixels = pixelsOf(*quilt.generate());
+        Image image = quilt.generate();
+        const QImage pixels = pixelsOf(image);
         EXPECT_EQ(blockColor(pixels, 1, 1), COLORS[3]);
         for (int y = 0; y < 100; y += 5)
             for (int x = 0; x < 200; x += 5)
@@ -144,7 +146,8 @@ TEST_F(QuiltTest, MissingViewsLeaveBlocksBlackAndSurplusViewsAreLeftOut) {
         files[1] = dir.filePath("missing.png");
         Quilt quilt(std::make_unique<FileImageProvider>(files, FileImageProvider::NONE),
                     Quilt::Layout::TopDown, 2, 2, 100, 50);
-        const QImage pixels = pixelsOf(*quilt.generate());
+        Image image = quilt.generate();
+        const QImage pixels = pixelsOf(image);
         expectFirstView(pixels, 0, 0);
         EXPECT_EQ(blockColor(pixels, 1, 0), QColor(Qt::black));
         EXPECT_EQ(blockColor(pixels, 0, 1), COLORS[2]);
@@ -207,7 +210,8 @@ TEST_F(QuiltTest, InterruptionBeforeTheThirdViewWritesNothing) {
             if (s.getMessage() == "Processing image 2 of 4")
                 controller->interrupt();
         });
-        const QImage pixels = pixelsOf(*quilt.generate());
+        Image image = quilt.generate();
+        const QImage pixels = pixelsOf(image);
         expectFirstView(pixels, 0, 0);
         EXPECT_EQ(blockColor(pixels, 1, 0), COLORS[1]);
         EXPECT_EQ(blockColor(pixels, 0, 1), QColor(Qt::black));
