@@ -1,5 +1,6 @@
 // Depth-driven synthetic refocus over a pyramid of box blurs.
 #include "depth/BokehUtils.h"
+#include "depth/PixelSums.h"
 
 #include "common/StatusBuilder.h"
 #include "common/ThreadUtils.h"
@@ -40,19 +41,8 @@ int poolThreadCount() {
     return std::max(1, static_cast<int>(std::lround(0.75 * double(QThread::idealThreadCount()))));
 }
 
-inline void addPixel(std::uint32_t* sums, std::uint32_t pixel) {
-    sums[0] += pixel & 0xffu;
-    sums[1] += (pixel >> 8) & 0xffu;
-    sums[2] += (pixel >> 16) & 0xffu;
-    sums[3] += pixel >> 24;
-}
-
-inline void subtractPixel(std::uint32_t* sums, std::uint32_t pixel) {
-    sums[0] -= pixel & 0xffu;
-    sums[1] -= (pixel >> 8) & 0xffu;
-    sums[2] -= (pixel >> 16) & 0xffu;
-    sums[3] -= pixel >> 24;
-}
+using PixelSums::addPixel;
+using PixelSums::subtractPixel;
 
 inline void addPixelTimes(std::uint32_t* sums, std::uint32_t pixel, std::uint32_t times) {
     sums[0] += (pixel & 0xffu) * times;

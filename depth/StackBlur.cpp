@@ -1,26 +1,14 @@
 // Separable box blur with running sums.
 #include "depth/StackBlur.h"
+#include "depth/PixelSums.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace {
 
-// Splits an ARGB32 word into its four 8-bit channels (blue, green, red, alpha in memory order of
-// the sums) so that all four are summed the same way.
-inline void addPixel(std::uint32_t* sums, std::uint32_t pixel) {
-    sums[0] += pixel & 0xffu;
-    sums[1] += (pixel >> 8) & 0xffu;
-    sums[2] += (pixel >> 16) & 0xffu;
-    sums[3] += pixel >> 24;
-}
-
-inline void subtractPixel(std::uint32_t* sums, std::uint32_t pixel) {
-    sums[0] -= pixel & 0xffu;
-    sums[1] -= (pixel >> 8) & 0xffu;
-    sums[2] -= (pixel >> 16) & 0xffu;
-    sums[3] -= pixel >> 24;
-}
+using PixelSums::addPixel;
+using PixelSums::subtractPixel;
 
 inline std::uint32_t average(const std::uint32_t* sums, std::uint32_t window) {
     return (sums[0] / window) | ((sums[1] / window) << 8) | ((sums[2] / window) << 16) | ((sums[3] / window) << 24);
