@@ -75,6 +75,9 @@ void Renderer::wait() { m_session->wait(); }
 void Renderer::cancel() { m_session->cancel(false); }
 
 void Renderer::restart(int width, int height) {
+    // A hidden or minimised widget has nothing to show: keep the last size and the frame.
+    if (width < 1 || height < 1)
+        return;
     if (m_sessionParams.background) {
         {
             std::lock_guard lock(m_restartMutex);
@@ -85,8 +88,11 @@ void Renderer::restart(int width, int height) {
         return;
     }
     m_restartTimer.stop();
-    m_lastWidth = width;
-    m_lastHeight = height;
+    {
+        std::lock_guard lock(m_restartMutex);
+        m_lastWidth = width;
+        m_lastHeight = height;
+    }
     const int previewWidth = width <= 7 ? 1 : width >> 2;
     const int previewHeight = height <= 7 ? 1 : height >> 2;
     restartImmediate(previewWidth, previewHeight);
@@ -118,6 +124,10 @@ void Renderer::adjustViewplaneForAspectRatio(int width, int height) {
 void Renderer::setupScene(std::unique_ptr<SceneFactory> factory) {
     m_restartTimer.stop();
     std::lock_guard lock(m_restartMutex);
+    // The stopped timer would have taken the buffer from a quarter-size preview back to the last
+    // size: do it here, so that the render of the new scene is at the full size.
+    m_bufferParams.width = m_bufferParams.full_width = m_lastWidth;
+    m_bufferParams.height = m_bufferParams.full_height = m_lastHeight;
     teardownSession();
     initSession();
     ccl::Scene* scene = m_session->scene;

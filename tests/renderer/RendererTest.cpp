@@ -114,6 +114,53 @@ TEST_F(RendererFixture, BackgroundRestartGoesStraightToTheFullSize) {
     EXPECT_EQ(renderer.bufferParams().full_width, 640);
 }
 
+// A new scene within the preview delay of a resize: its render is at the full size at once,
+// not at the quarter-size preview until the next change.
+TEST_F(RendererFixture, NewSceneRightAfterAResizeRendersAtTheFullSize) {
+    renderer.setSamples(1);
+    renderer.restart(64, 48);
+    ASSERT_EQ(renderer.bufferParams().full_width, 16);
+    renderer.setupScene(std::make_unique<CapturingFactory>(&scene));
+    EXPECT_EQ(renderer.bufferParams().full_width, 64);
+    EXPECT_EQ(renderer.bufferParams().full_height, 48);
+    EXPECT_FLOAT_EQ(viewplane().right, 64.0f / 48.0f);
+    EXPECT_FLOAT_EQ(viewplane().top, 1.0f);
+    renderer.render();
+    renderer.wait();
+    {
+        std::lock_guard lock(shared->mutex);
+        EXPECT_EQ(shared->size, ccl::make_int2(64, 48));
+        EXPECT_GE(shared->frames, 1);
+    }
+    // The stopped full-size restart does not come later either.
+    const int frames = [&] { std::lock_guard lock(shared->mutex); return shared->frames; }();
+    QTest::qWait(260);
+    renderer.wait();
+    std::lock_guard lock(shared->mutex);
+    EXPECT_EQ(shared->frames, frames);
+    EXPECT_EQ(renderer.bufferParams().full_width, 64);
+}
+
+// A hidden or minimised widget reports a side of 0: such a restart keeps the last size.
+TEST_F(RendererFixture, RestartWithASideBelowOneIsIgnored) {
+    for (const bool interactive : {true, false}) {
+        renderer.setInteractiveMode(interactive);
+        renderer.restart(40, 20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 2000));
+        for (const QSize size : {QSize(0, 0), QSize(0, 20), QSize(40, 0), QSize(-5, 10)}) {
+            renderer.restart(size.width(), size.height());
+            EXPECT_EQ(renderer.bufferParams().full_width, 40) << interactive << " " << size.width() << "x" << size.height();
+            EXPECT_EQ(renderer.bufferParams().full_height, 20);
+            EXPECT_FLOAT_EQ(viewplane().right, 2.0f);
+        }
+        // The last size is still the one restarted after a camera change.
+        renderer.cameraController()->panTo(0.1f, 0.0f);
+        EXPECT_EQ(renderer.bufferParams().full_width, interactive ? 10 : 40);
+        EXPECT_EQ(renderer.bufferParams().full_height, interactive ? 5 : 20);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 2000));
+    }
+}
+
 TEST_F(RendererFixture, ViewplaneSpansMinusOneToOneOnTheShorterSide) {
     renderer.adjustViewplaneForAspectRatio(200, 100);
     EXPECT_FLOAT_EQ(viewplane().left, -2.0f);
