@@ -110,10 +110,11 @@ void DefaultSceneFactory::populateScene(ccl::Scene* scene) {
     const float nearEdge = float(double(distance) - double(borderedWidth) / 2 * std::sin(m_lens.angleOfView() / 2));
     const float q = 0.5f * 1.01f * std::max(borderedWidth, borderedHeight) / nearEdge;
     float fov = 2.0f * std::atan(q);
-    // A camera nearer than the print's edge has no meaningful field of view: look as wide as a
-    // pinhole sensibly can rather than backwards.
+    // A camera nearer than the print's edge has no meaningful field of view (such a camera is
+    // refused before a scene is built): look as wide as a pinhole sensibly can rather than
+    // backwards.
     constexpr float WIDEST = 170.0f * std::numbers::pi_v<float> / 180.0f;
-    if (!(nearEdge > 0.0f) || !(fov > 0.0f) || fov > WIDEST)
+    if (!(nearEdge > 0.0f))
         fov = WIDEST;
     Camera* camera = scene->camera;
     setSocket(camera, "fov", fov);

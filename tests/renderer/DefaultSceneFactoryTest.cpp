@@ -88,6 +88,25 @@ TEST(DefaultSceneFactoryTest, CameraFramesTheBorderedPrintTurnedByHalfTheAngleOf
     EXPECT_EQ(b.scene->camera->get_transform(socket(b.scene->camera, "matrix")), ccl::transform_translate(0, 0, -20));
 }
 
+// The field of view follows the bordered print for every camera in front of its near edge, also
+// a very wide one (a tall, narrow print seen from close by).
+TEST(DefaultSceneFactoryTest, FieldOfViewFollowsTheLargerBorderedSide) {
+    struct Case {
+        double distance, width, height, border;
+    };
+    for (const Case c : {Case{20.0, 4.0, 6.0, 0.25}, Case{30.0, 13.0, 19.0, 0.0}, Case{50.0, 19.0, 13.0, 1.0},
+                         Case{2.0, 1.0, 100.0, 0.0}, Case{1.0, 0.5, 60.0, 0.1}}) {
+        Built b;
+        DefaultSceneFactory(lens60(), c.distance, c.width, c.height, "", 1.0, c.border, Qt::white, Qt::black,
+                            DefaultSceneFactory::VERTICAL)
+            .populateScene(b.scene);
+        const float bw = float(c.width + 2 * c.border), bh = float(c.height + 2 * c.border);
+        const float denominator = float(double(float(c.distance)) - double(bw) / 2 * std::sin(AOV / 2));
+        const float expected = 2.0f * std::atan(0.5f * 1.01f * std::max(bw, bh) / denominator);
+        EXPECT_FLOAT_EQ(b.scene->camera->get_float(socket(b.scene->camera, "fov")), expected) << c.distance;
+    }
+}
+
 TEST(DefaultSceneFactoryTest, CameraNearerThanThePrintGetsAUsableFieldOfView) {
     Built b;
     DefaultSceneFactory(lens60(), 0.5, 4.0, 6.0, "", 1.0, 0.0, Qt::white, Qt::black, DefaultSceneFactory::VERTICAL)
