@@ -2,6 +2,8 @@
 // lenticular effect of a two-view image behind a 60 lenses per inch sheet.
 #include "renderer/DefaultSceneFactory.h"
 
+#include "common/math/LensUtils.h"
+
 #include "renderer/FileImageDriver.h"
 #include "renderer/Renderer.h"
 #include "renderer/pathtracer/Session.h"
@@ -78,6 +80,139 @@ TEST(DefaultSceneFactoryTest, BuildsTheNamedObjectsMeshesAndShaders) {
     }
     EXPECT_NEAR(verts.front().x, -w * 120.5, 1e-5);  // the row is centred on x = 0
     EXPECT_NEAR(verts.back().x, w * 120.5, 1e-5);
+}
+
+// Vertices and triangles of the three meshes, in their order, for a print whose half sizes and
+// border do not add up exactly in single precision.
+TEST(DefaultSceneFactoryTest, MeshesHaveTheirVerticesAndTrianglesInOrder) {
+    const double W = 4.3, H = 6.1, border = 0.37;
+    Built b;
+    DefaultSceneFactory(lens60(), 20.0, W, H, "/tmp/none.png", 1.0, border, Qt::white, Qt::black,
+                        DefaultSceneFactory::VERTICAL)
+        .populateScene(b.scene);
+    const auto verts = [&](const char* name) {
+        const ccl::Geometry* mesh = named(b.scene->geometry, name);
+        return mesh->get_float3_array(socket(mesh, "verts"));
+    };
+    const auto triangles = [&](const char* name) {
+        const auto* mesh = static_cast<const ccl::Mesh*>(named(b.scene->geometry, name));
+        return std::vector<int>(mesh->triangles().begin(), mesh->triangles().end());
+    };
+
+    const float hw = float(W) * 0.5f, hh = float(H) * 0.5f;
+    const float ow = float(double(hw) + border), oh = float(double(hh) + border);
+    const std::vector<ccl::float3> frame = {{hw, hh, 0},   {-hw, hh, 0},  {-hw, -hh, 0}, {hw, -hh, 0},
+                                            {ow, oh, 0},   {-ow, oh, 0},  {-ow, -oh, 0}, {ow, -oh, 0}};
+    const auto& frameVerts = verts("frameMesh");
+    ASSERT_EQ(frameVerts.size(), frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i)
+        EXPECT_EQ(frameVerts[i], frame[i]) << "frame vertex " << i;
+    EXPECT_EQ(triangles("frameMesh"),
+              (std::vector<int>{0, 4, 5, 0, 5, 1, 1, 5, 6, 1, 6, 2, 2, 6, 7, 2, 7, 3, 3, 7, 4, 3, 4, 0}));
+
+    const auto& panelVerts = verts("backpanelMesh");
+    ASSERT_EQ(panelVerts.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(panelVerts[i], frame[i]) << "panel vertex " << i;
+    EXPECT_EQ(triangles("backpanelMesh"), (std::vector<int>{0, 1, 2, 0, 2, 3}));
+    const auto* panel = static_cast<const ccl::Mesh*>(named(b.scene->geometry, "backpanelMesh"));
+    const ccl::Attribute* uv = panel->attributes.find(ccl::ATTR_STD_UV);
+    ASSERT_NE(uv, nullptr);
+    EXPECT_EQ(uv->name, ccl::ustring("UVMap"));
+    const ccl::float2 corners[6] = {{1, 1}, {0, 1}, {0, 0}, {1, 1}, {0, 0}, {1, 0}};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(uv->data_float2()[i], corners[i]) << "corner " << i;
+
+    // The strip: two vertices (bottom, top) per arc sample, every arc from edge to edge.
+    const SphericalLens lens = lens60();
+    const double w = lens.lensSize(), r = lens.radiusOfCurvature(), t = lens.thickness();
+    const double a = std::acos(w * 0.5 / r);
+    const auto [start, count] = LensUtils::sheetStartAndLensCount(W, w);
+    const int m = DefaultSceneFactory::SAMPLES_PER_LENS;
+    const auto& sheet = verts("lenticularSheetMesh");
+    ASSERT_EQ(sheet.size(), std::size_t(2 * m * count));
+    for (const int k : {0, 1, count / 2, count - 1})
+        for (int i = 0; i < m; ++i) {
+            const double angle = a + i * (std::numbers::pi - 2 * a) / 15;
+            const float x = float(w * (k + 0.5) + start - r * std::cos(angle));
+            const float z = float((1 - std::sin(angle)) * r - t);
+            const std::size_t v = std::size_t(2 * (k * m + i));
+            EXPECT_EQ(sheet[v], ccl::make_float3(x, float(-0.5 * H), z)) << k << " " << i;
+            EXPECT_EQ(sheet[v + 1], ccl::make_float3(x, float(0.5 * H), z)) << k << " " << i;
+        }
+    EXPECT_NEAR(sheet[2 * (m - 1)].x, start + w, 1e-6);  // the first arc ends at its right edge
+    const std::vector<int> strip = triangles("lenticularSheetMesh");
+    ASSERT_EQ(strip.size(), std::size_t(3 * (2 * m * count - 2)));
+    for (int k = 2, j = 0; k < 2 * m * count; k += 2, j += 6) {
+        const std::vector<int> pair(strip.begin() + j, strip.begin() + j + 6);
+        ASSERT_EQ(pair, (std::vector<int>{k + 1, k, k - 2, k - 1, k + 1, k - 2})) << k;
+    }
+}
+
+// Shader nodes of the three shaders and the world, with their names and settings.
+TEST(DefaultSceneFactoryTest, ShadersHaveTheirNamedNodesAndSettings) {
+    Built b;
+    DefaultSceneFactory(lens60(), 20.0, 4.0, 6.0, "/tmp/pr\u00efnt.png", 1.0, 0.25, Qt::white, Qt::black,
+                        DefaultSceneFactory::VERTICAL)
+        .populateScene(b.scene);
+    const auto surface = [](const ccl::Shader* shader) {
+        return const_cast<ccl::ShaderGraph*>(shader->graph())->output()->input("Surface")->link;
+    };
+
+    ccl::ShaderOutput* world = surface(b.scene->default_background);
+    EXPECT_EQ(world->name, ccl::ustring("Background"));
+    EXPECT_EQ(world->parent->name, ccl::ustring("backgroundNode"));
+    EXPECT_EQ(world->parent->get_float(socket(world->parent, "strength")), 1.0f);
+
+    ccl::ShaderOutput* frame = surface(named(b.scene->shaders, "frameShader"));
+    EXPECT_EQ(frame->name, ccl::ustring("Emission"));
+    EXPECT_EQ(frame->parent->name, ccl::ustring("emissionNode"));
+    EXPECT_EQ(frame->parent->get_float(socket(frame->parent, "strength")), 1.0f);
+    EXPECT_EQ(frame->parent->get_float3(socket(frame->parent, "color")), ccl::make_float3(1, 1, 1));
+
+    ccl::ShaderOutput* panel = surface(named(b.scene->shaders, "backPanelShader"));
+    EXPECT_EQ(panel->parent->name, ccl::ustring("emissionNode"));
+    EXPECT_EQ(panel->parent->get_float(socket(panel->parent, "strength")), 1.0f);
+    ccl::ShaderOutput* image = panel->parent->input("Color")->link;
+    EXPECT_EQ(image->name, ccl::ustring("Color"));
+    EXPECT_EQ(image->parent->name, ccl::ustring("imageTextureNode"));
+    EXPECT_EQ(image->parent->get_string(socket(image->parent, "filename")),
+              ccl::ustring(QString("/tmp/pr\u00efnt.png").toUtf8().toStdString()));
+    EXPECT_EQ(image->parent->get_string(socket(image->parent, "colorspace")), ccl::ustring("sRGB"));
+    ccl::ShaderOutput* mapping = image->parent->input("Vector")->link;
+    EXPECT_EQ(mapping->name, ccl::ustring("Vector"));
+    EXPECT_EQ(mapping->parent->name, ccl::ustring("mappingNode"));
+    EXPECT_EQ(mapping->parent->get_float3(socket(mapping->parent, "scale")), ccl::make_float3(1, 1, 1));
+    EXPECT_EQ(mapping->parent->get_float3(socket(mapping->parent, "location")), ccl::make_float3(0, 0, 0));
+    ccl::ShaderOutput* coordinates = mapping->parent->input("Vector")->link;
+    EXPECT_EQ(coordinates->name, ccl::ustring("UV"));
+    EXPECT_EQ(coordinates->parent->name, ccl::ustring("textureCoordinateNode"));
+
+    ccl::ShaderOutput* glass = surface(named(b.scene->shaders, "lenticularSheetShader"));
+    EXPECT_EQ(glass->name, ccl::ustring("BSDF"));
+    EXPECT_EQ(glass->parent->name, ccl::ustring("glassNode"));
+    EXPECT_EQ(glass->parent->get_int(socket(glass->parent, "distribution")), 22);
+    EXPECT_EQ(glass->parent->get_float(socket(glass->parent, "IOR")), 1.57f);
+    EXPECT_EQ(glass->parent->get_float(socket(glass->parent, "roughness")), 0.0f);
+    EXPECT_EQ(glass->parent->get_float3(socket(glass->parent, "color")), ccl::make_float3(1, 1, 1));
+
+    for (const auto& [mesh, shader] : {std::pair{"frameMesh", "frameShader"}, std::pair{"backpanelMesh", "backPanelShader"},
+                                       std::pair{"lenticularSheetMesh", "lenticularSheetShader"}}) {
+        const ccl::Geometry* geometry = named(b.scene->geometry, mesh);
+        const auto& used = geometry->get_node_array(socket(geometry, "used_shaders"));
+        ASSERT_EQ(used.size(), 1u) << mesh;
+        EXPECT_EQ(used[0], named(b.scene->shaders, shader)) << mesh;
+    }
+    for (const auto& [object, mesh] : {std::pair{"frame", "frameMesh"}, std::pair{"backPanel", "backpanelMesh"},
+                                       std::pair{"lenticularSheet", "lenticularSheetMesh"}}) {
+        const ccl::Object* node = named(b.scene->objects, object);
+        EXPECT_EQ(node->get_node(socket(node, "geometry")), named(b.scene->geometry, mesh)) << object;
+    }
+
+    const ccl::Camera* camera = b.scene->camera;
+    EXPECT_EQ(camera->get_int(socket(camera, "camera_type")), 0);
+    EXPECT_EQ(camera->get_int(socket(camera, "full_width")), 100);
+    EXPECT_EQ(camera->get_int(socket(camera, "full_height")), 100);
 }
 
 TEST(DefaultSceneFactoryTest, CameraFramesTheBorderedPrintTurnedByHalfTheAngleOfView) {
