@@ -3,6 +3,8 @@
 // input before the first scene.
 #include "renderer/QtDisplay.h"
 
+#include "renderer/FileImageDriver.h"
+#include "renderer/OpenGLDriver.h"
 #include "renderer/QtDriver.h"
 #include "renderer/pathtracer/Scene.h"
 #include "tests/renderer/LiveDisplayTestSupport.h"
@@ -64,6 +66,64 @@ TEST(QtDriverTest, HandsTheNewestFrameUprightToTheDisplayOnce) {
     driver.zero();
     driver.draw(sized(2, 2));
     EXPECT_EQ(display.image().pixel(0, 0), qRgb(0, 0, 0));
+}
+
+// Critical messages logged while the given code runs.
+QStringList criticalsOf(const std::function<void()>& code) {
+    static QStringList* messages = nullptr;
+    QStringList collected;
+    messages = &collected;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg)
+            messages->append(text);
+    });
+    code();
+    qInstallMessageHandler(previous);
+    messages = nullptr;
+    return collected;
+}
+
+TEST(QtDriverTest, EmptyBackSlotIsReportedAndTheSlotFollowsTheFullSize) {
+    QtDisplay display;
+    QtDriver driver(&display);
+    const auto criticals = criticalsOf([&] { EXPECT_EQ(driver.map_texture_buffer(), nullptr); });
+    EXPECT_EQ(criticals, QStringList{"ERROR: Buffer is empty!"});
+    OpenGLDriver gl(nullptr);
+    EXPECT_EQ(criticalsOf([&] { EXPECT_EQ(gl.map_texture_buffer(), nullptr); }), QStringList{"ERROR: Buffer is empty!"});
+
+    ASSERT_TRUE(driver.update_begin(sized(100, 200), 100, 200));
+    driver.map_texture_buffer()[0].x = 0x3c00;
+    ASSERT_TRUE(driver.update_begin(sized(100, 200), 1, 1));  // the texture size is not used
+    EXPECT_EQ(driver.map_texture_buffer()[0].x, 0x3c00);
+    ASSERT_TRUE(driver.update_begin(sized(200, 100), 200, 100));
+    EXPECT_EQ(driver.map_texture_buffer()[0].x, 0);
+    EXPECT_EQ(driver.map_texture_buffer()[200 * 100 - 1].x, 0);
+    driver.update_end();
+    driver.draw(sized(200, 100));
+    EXPECT_EQ(display.image().size(), QSize(200, 100));
+}
+
+// Each channel through the table: below 0 is 0, above 1 (also infinities and not-a-number
+// halves, which widen to large finite values) the last entry; memory order blue, green, red, 255.
+TEST(QtDriverTest, ChannelsGoThroughTheSrgbTableInBlueGreenRedOrder) {
+    for (int i = 0; i < 4096; ++i)
+        ASSERT_EQ(QtDriver::srgb_lut[std::size_t(i)], FileImageDriver::SRGB_LUT[std::size_t(i)]) << i;
+    for (const auto& [index, value] : {std::pair{0, 0}, std::pair{13, 10}, std::pair{1024, 136}, std::pair{4095, 254}})
+        EXPECT_EQ(QtDriver::srgb_lut[std::size_t(index)], value) << index;
+
+    QtDisplay display;
+    QtDriver driver(&display);
+    const ccl::half4 pixels[3] = {{0x7c00, 0x3800, 0xbc00, 0}, {0x7e00, 0x0000, 0x3c00, 0}, {0x2e66, 0xfc00, 0x4000, 0}};
+    ASSERT_TRUE(driver.update_begin(sized(3, 1), 3, 1));
+    std::copy(std::begin(pixels), std::end(pixels), driver.map_texture_buffer());
+    driver.update_end();
+    driver.draw(sized(3, 1));
+    const QImage image = display.image();
+    ASSERT_EQ(image.size(), QSize(3, 1));
+    const uchar* bytes = image.constScanLine(0);
+    const int tenth = QtDriver::srgb_lut[std::size_t(ccl::half_to_float(0x2e66) * 4095.0f)];
+    const std::vector<int> expected = {0, 187, 254, 255, 254, 0, 254, 255, 254, 0, tenth, 255};
+    EXPECT_EQ(std::vector<int>(bytes, bytes + 12), expected);
 }
 
 // The display keeps the previous frame while the next one is converted into the driver's image.
