@@ -37,11 +37,14 @@ void CameraController::setCamera(ccl::Camera* camera) {
 
 void CameraController::zoomTo(float zoom) {
     ccl::Camera* cam = camera();
-    // A zoom that is not a number would leave the camera without a field of view.
-    if (!cam || std::isnan(zoom))
+    if (!cam)
         return;
     const float t0 = std::tan(0.5f * m_initialFov);
     const float candidate = 2.0f * std::atan(t0 / zoom);
+    // A zoom that is not a number (or 0 on a camera without a field of view) would leave the
+    // camera without one.
+    if (std::isnan(candidate))
+        return;
     const float f = candidate < ONE_DEGREE ? ONE_DEGREE : candidate;
     float fov = f;
     if (f > m_initialFov) {

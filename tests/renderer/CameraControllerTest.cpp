@@ -104,6 +104,14 @@ TEST_F(CameraControllerTest, ZoomThatIsNotANumberChangesNothing) {
     EXPECT_EQ(spy.count(), 0);
     EXPECT_NEAR(controller.zoom(), 2.0f, 1e-5f);
     EXPECT_FALSE(std::isnan(fov()));
+
+    // 0 / 0 on a camera that has no field of view.
+    camera->set(socket(camera, "fov"), 0.0f);
+    controller.setCamera(camera);
+    controller.zoomTo(0.0f);
+    EXPECT_EQ(spy.count(), 0);
+    EXPECT_EQ(fov(), 0.0f);
+    EXPECT_FLOAT_EQ(controller.zoom(), 1.0f);
 }
 
 TEST_F(CameraControllerTest, PanMovesAgainstTheDragByTheViewExtentAtThePrint) {
