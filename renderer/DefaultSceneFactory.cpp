@@ -5,6 +5,9 @@
 #include "renderer/pathtracer/Scene.h"
 #include "renderer/pathtracer/ShaderNodes.h"
 
+#include <QDebug>
+#include <QObject>
+
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -99,7 +102,35 @@ DefaultSceneFactory::DefaultSceneFactory(const SphericalLens& lens, double camer
       m_imageScale(imageScale), m_borderWidth(borderWidth), m_frameColor(frameColor),
       m_backgroundColor(backgroundColor), m_orientation(orientation) {}
 
+namespace {
+
+// The distance from the camera to the print's near edge when the print is turned by half the
+// lens's angle of view: the denominator of the camera's field of view.
+double nearEdgeDistance(const SphericalLens& lens, double distance, double borderedWidth) {
+    return distance - borderedWidth / 2 * std::sin(lens.angleOfView() / 2);
+}
+
+}  // namespace
+
+std::expected<void, QString> DefaultSceneFactory::validate() const {
+    const double w = m_lens.lensSize();
+    const double r = m_lens.radiusOfCurvature();
+    if (!(w > 0.0) || !(r >= w / 2))
+        return std::unexpected(QObject::tr("The lens radius of curvature (%1) must be at least half the lens width (%2).")
+                                   .arg(r)
+                                   .arg(w));
+    if (!(nearEdgeDistance(m_lens, m_cameraDistance, m_width + 2 * m_borderWidth) > 0.0))
+        return std::unexpected(
+            QObject::tr("The camera distance (%1) must be greater than the distance to the turned print's near edge.")
+                .arg(m_cameraDistance));
+    return {};
+}
+
 void DefaultSceneFactory::populateScene(ccl::Scene* scene) {
+    if (const auto valid = validate(); !valid) {
+        qWarning().noquote() << "Simulation scene not built:" << valid.error();
+        return;
+    }
     scene->params.bvh_type = BVH_TYPE_DYNAMIC;
 
     // Camera: the bordered print fills the view (plus 1 %) even when turned by half the lens's
@@ -107,7 +138,7 @@ void DefaultSceneFactory::populateScene(ccl::Scene* scene) {
     const float borderedWidth = float(m_width + 2 * m_borderWidth);
     const float borderedHeight = float(m_height + 2 * m_borderWidth);
     const float distance = float(m_cameraDistance);
-    const float nearEdge = float(double(distance) - double(borderedWidth) / 2 * std::sin(m_lens.angleOfView() / 2));
+    const float nearEdge = float(nearEdgeDistance(m_lens, double(distance), double(borderedWidth)));
     const float q = 0.5f * 1.01f * std::max(borderedWidth, borderedHeight) / nearEdge;
     float fov = 2.0f * std::atan(q);
     // A camera nearer than the print's edge has no meaningful field of view (such a camera is

@@ -9,6 +9,8 @@
 #include <QColor>
 #include <QString>
 
+#include <expected>
+
 class DefaultSceneFactory : public SceneFactory {
 public:
     // HORIZONTAL turns the whole print by -90 degrees about z (the caller swaps width and height
@@ -18,6 +20,12 @@ public:
     DefaultSceneFactory(const SphericalLens& lens, double cameraDistance, double width, double height,
                         const QString& imagePath, double imageScale, double borderWidth, const QColor& frameColor,
                         const QColor& backgroundColor, LensOrientation orientation);
+
+    // Whether this print can be built at all: each lens arc needs a radius of at least half the
+    // lens width, and the camera must stand in front of the print's near edge when it is turned by
+    // half the angle of view. Callers check it before handing the factory to a renderer; a factory
+    // that fails it leaves the scene empty.
+    std::expected<void, QString> validate() const;
 
     void populateScene(ccl::Scene* scene) override;
 

@@ -332,3 +332,32 @@ TEST(DefaultSceneFactoryTest, TurningTheCameraFlipsBetweenTheTwoInterlacedViews)
     EXPECT_GT(redLeft, 150);
     EXPECT_GT(blueRight, 150);
 }
+
+TEST(DefaultSceneFactoryTest, ImpossibleLensesAndCamerasAreRefusedBeforeAnySceneIsBuilt) {
+    const SphericalLens good = lens60();
+    const SphericalLens flatArc(good.lensSize(), good.lensSize() * 0.49, good.thickness(), good.refractiveIndex(),
+                                good.angleOfView());
+    struct Case {
+        const char* name;
+        SphericalLens lens;
+        double distance;
+        bool valid;
+    } cases[] = {
+        {"default print", good, 20.0, true},
+        {"radius below half the lens width", flatArc, 20.0, false},
+        {"camera at the turned print's near edge", good, (4.0 + 0.5) / 2 * std::sin(AOV / 2), false},
+        {"camera behind the print", good, -1.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DefaultSceneFactory factory(c.lens, c.distance, 4.0, 6.0, "/tmp/none.png", 1.0, 0.25, QColor(128, 128, 128),
+                                    QColor(255, 0, 0), DefaultSceneFactory::VERTICAL);
+        const auto valid = factory.validate();
+        EXPECT_EQ(valid.has_value(), c.valid);
+        if (!valid)
+            EXPECT_FALSE(valid.error().isEmpty());
+        Built b;
+        factory.populateScene(b.scene);
+        EXPECT_EQ(b.scene->objects.empty(), !c.valid);
+    }
+}
