@@ -3,6 +3,8 @@
 // background, also with the camera turned from a job thread as the export jobs do.
 #include "renderer/FileImageRenderer.h"
 
+#include "LiveDisplayTestSupport.h"
+
 #include "renderer/DefaultSceneFactory.h"
 #include "renderer/pathtracer/Scene.h"
 #include "renderer/pathtracer/ShaderNodes.h"
@@ -20,33 +22,8 @@
 
 namespace {
 
-template <typename N, typename V>
-void setSocket(N* node, const char* name, const V& value) {
-    node->set(*node->type->find_input(ccl::ustring(name)), value);
-}
-
 // A green emissive square in front of the camera.
-class SquareFactory : public SceneFactory {
-public:
-    void populateScene(ccl::Scene* scene) override {
-        setSocket(scene->camera, "fov", 0.5f);
-        setSocket(scene->camera, "matrix", ccl::transform_translate(0, 0, -10));
-        auto graph = std::make_unique<ccl::ShaderGraph>();
-        auto* emission = graph->add_node(std::make_unique<ccl::EmissionNode>());
-        setSocket(emission, "color", ccl::make_float3(0, 1, 0));
-        graph->connect(emission->output("Emission"), graph->output()->input("Surface"));
-        ccl::Shader* shader = scene->create_node<ccl::Shader>();
-        shader->set_graph(std::move(graph));
-        ccl::Mesh* mesh = scene->create_node<ccl::Mesh>();
-        setSocket(mesh, "verts", ccl::array<ccl::float3>{{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}});
-        mesh->add_triangle(0, 1, 2, 0, false);
-        mesh->add_triangle(0, 2, 3, 0, false);
-        setSocket(mesh, "used_shaders", ccl::array<ccl::Node*>{shader});
-        ccl::Object* object = scene->create_node<ccl::Object>();
-        setSocket(object, "geometry", static_cast<ccl::Node*>(mesh));
-        object->tag_update(scene);
-    }
-};
+using SquareFactory = live_display_test::GreenFactory;
 
 constexpr double AOV = 30.0 * std::numbers::pi / 180.0;
 constexpr double DISTANCE = 20.0;

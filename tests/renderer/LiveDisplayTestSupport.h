@@ -1,4 +1,4 @@
-// Shared by the live display tests: a scene that fills the view with linear green, and a check of
+// Shared by the display and offscreen renderer tests: a scene that fills the view with linear green, and a check of
 // the progress caption against the text it should show.
 #pragma once
 
