@@ -32,7 +32,7 @@ OpenGLDisplay::~OpenGLDisplay() {
 
 void OpenGLDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
     m_renderer->setupScene(std::move(factory));
-    m_dragAnchor = QPoint(0, 0);
+    m_input.reset();
     emit sceneChanged();
 }
 
@@ -49,37 +49,13 @@ void OpenGLDisplay::setSamples(unsigned short samples) { m_renderer->setSamples(
 
 std::shared_ptr<CameraController> OpenGLDisplay::cameraController() const { return m_cameraController; }
 
-void OpenGLDisplay::mousePressEvent(QMouseEvent* event) {
-    m_dragAnchor = event->position().toPoint();
-    event->accept();
-}
+void OpenGLDisplay::mousePressEvent(QMouseEvent* event) { m_input.press(event); }
 
-void OpenGLDisplay::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint p = event->position().toPoint();
-    m_cameraController->pan(float(p.x() - m_dragAnchor.x()) / float(width()),
-                            float(p.y() - m_dragAnchor.y()) / float(height()));
-    m_dragAnchor = p;
-}
+void OpenGLDisplay::mouseMoveEvent(QMouseEvent* event) { m_input.move(*m_cameraController, event, size()); }
 
-void OpenGLDisplay::wheelEvent(QWheelEvent* event) {
-    event->accept();
-    const int d = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
-    if (d > 0)
-        m_cameraController->zoomIn();
-    else if (d < 0)
-        m_cameraController->zoomOut();
-}
+void OpenGLDisplay::wheelEvent(QWheelEvent* event) { CameraInput::wheel(*m_cameraController, event); }
 
-void OpenGLDisplay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Plus)
-        m_cameraController->zoomIn();
-    else if (event->key() == Qt::Key_Minus)
-        m_cameraController->zoomOut();
-    event->accept();
-}
+void OpenGLDisplay::keyPressEvent(QKeyEvent* event) { CameraInput::key(*m_cameraController, event); }
 
 void OpenGLDisplay::initializeGL() {
     initializeOpenGLFunctions();

@@ -4,6 +4,7 @@
 
 #include "common/Status.h"
 #include "common/StatusController.h"
+#include "renderer/CameraInput.h"
 #include "renderer/CameraController.h"
 #include "renderer/Renderer.h"
 #include "renderer/SceneFactory.h"
@@ -42,7 +43,7 @@ protected:
     void paintGL() override;
 
 private:
-    QPoint m_dragAnchor;
+    CameraInput m_input;
     std::unique_ptr<Renderer> m_renderer;
     std::shared_ptr<CameraController> m_cameraController;
     Status m_status;

@@ -28,7 +28,7 @@ QtDisplay::~QtDisplay() { m_renderer.reset(); }
 
 void QtDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
     m_renderer->setupScene(std::move(factory));
-    m_dragAnchor = QPoint(0, 0);
+    m_input.reset();
     emit sceneChanged();
 }
 
@@ -48,37 +48,13 @@ std::shared_ptr<CameraController> QtDisplay::cameraController() const { return m
 
 void QtDisplay::setImage(const QImage& image) { m_image = image; }
 
-void QtDisplay::mousePressEvent(QMouseEvent* event) {
-    m_dragAnchor = event->position().toPoint();
-    event->accept();
-}
+void QtDisplay::mousePressEvent(QMouseEvent* event) { m_input.press(event); }
 
-void QtDisplay::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const QPoint p = event->position().toPoint();
-    m_cameraController->pan(float(p.x() - m_dragAnchor.x()) / float(width()),
-                            float(p.y() - m_dragAnchor.y()) / float(height()));
-    m_dragAnchor = p;
-}
+void QtDisplay::mouseMoveEvent(QMouseEvent* event) { m_input.move(*m_cameraController, event, size()); }
 
-void QtDisplay::wheelEvent(QWheelEvent* event) {
-    event->accept();
-    const int d = !event->pixelDelta().isNull() ? event->pixelDelta().y() : event->angleDelta().y();
-    if (d > 0)
-        m_cameraController->zoomIn();
-    else if (d < 0)
-        m_cameraController->zoomOut();
-}
+void QtDisplay::wheelEvent(QWheelEvent* event) { CameraInput::wheel(*m_cameraController, event); }
 
-void QtDisplay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Plus)
-        m_cameraController->zoomIn();
-    else if (event->key() == Qt::Key_Minus)
-        m_cameraController->zoomOut();
-    event->accept();  // every key stays here
-}
+void QtDisplay::keyPressEvent(QKeyEvent* event) { CameraInput::key(*m_cameraController, event); }
 
 void QtDisplay::paintEvent(QPaintEvent*) {
     m_renderer->draw();

@@ -4,6 +4,7 @@
 
 #include "common/Status.h"
 #include "common/StatusController.h"
+#include "renderer/CameraInput.h"
 #include "renderer/CameraController.h"
 #include "renderer/Renderer.h"
 #include "renderer/SceneFactory.h"
@@ -50,7 +51,7 @@ protected:
 
 private:
     QImage m_image;
-    QPoint m_dragAnchor;
+    CameraInput m_input;
     std::unique_ptr<Renderer> m_renderer;
     std::shared_ptr<CameraController> m_cameraController;
     Status m_status;
