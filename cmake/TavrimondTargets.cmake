@@ -22,13 +22,19 @@ function(tavrimond_library name)
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
-# tavrimond_tests(<folder> [DEPS <targets...>])
+# tavrimond_tests(<folder> [RECURSIVE] [DEPS <targets...>])
 # One GoogleTest program per folder of tests/, registered with CTest test by test.
+# Without RECURSIVE a sub-folder of tests/ is a test program of its own; with it, the sub-folders
+# join this program (one link for the many small window tests keeps the build short).
 function(tavrimond_tests folder)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    # Not recursive: a sub-folder of tests/ is a test program of its own.
-    file(GLOB sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS" ${ARGN})
+    if(ARG_RECURSIVE)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    else()
+        file(GLOB sources CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h)
+    endif()
     if(NOT sources)
         return()
     endif()
