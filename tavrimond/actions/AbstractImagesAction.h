@@ -1,0 +1,32 @@
+// Base of "Load images..." and "Add images...": the shared dialog that picks the source images,
+// with a "Load in reverse order" check box.
+#pragma once
+
+#include "data/Observer.h"
+#include "data/PrintData.h"
+
+#include <QAction>
+#include <QStringList>
+
+#include <memory>
+
+namespace tavrimond {
+
+class AbstractImagesAction : public QAction, public Observer<PrintData> {
+    Q_OBJECT
+public:
+    // The names the dialog offers and keeps.
+    static inline const QString IMAGE_FILTER = QStringLiteral("Images (*.jpg *.jpeg *.png *.tif *.tiff)");
+
+    explicit AbstractImagesAction(QWidget* parent = nullptr);
+
+protected:
+    // The picked images in their final order (reversed when the box was checked); empty when
+    // the dialog was cancelled or nothing usable was picked.
+    QStringList selectImages();
+
+    // Appends one new source image per path to the sequence, in order.
+    static void appendImages(FilesData& files, const QStringList& paths);
+};
+
+} // namespace tavrimond

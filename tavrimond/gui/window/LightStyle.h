@@ -1,0 +1,18 @@
+// The light look: Fusion's own palette with the light style sheet.
+#pragma once
+
+#include "tavrimond/gui/window/CommonStyle.h"
+
+namespace tavrimond {
+
+class LightStyle : public CommonStyle {
+    Q_OBJECT
+public:
+    LightStyle() = default;
+
+    using CommonStyle::polish;
+    void polish(QApplication* application) override;
+    void polish(QPalette& palette) override;
+};
+
+} // namespace tavrimond
