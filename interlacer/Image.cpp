@@ -4,6 +4,7 @@
 #include "common/StatusBuilder.h"
 #include "interlacer/MagickProgress.h"
 #include "interlacer/PixelCacheView.h"
+#include "interlacer/PngStripWriter.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -302,18 +303,31 @@ bool Image::save(const QString& path, std::shared_ptr<StatusController> controll
 }
 
 std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<StatusController> controller) {
-    Magick::Blob blob;
+    std::vector<QByteArray> pieces;
     bool interrupted = false;
     QString encodeError;
-    {
+    if (!image.matte()) {
+        // Opaque images, the prints among them, are encoded in strips on all cores.
+        auto encoded = encodeStrips(controller);
+        if (encoded)
+            pieces = std::move(*encoded);
+        else if (controller && controller->isInterrupted())
+            interrupted = true;
+        else
+            encodeError = encoded.error();
+    } else {
+        Magick::Blob blob;
         MagickProgress progress(controller, QObject::tr("Saving image"));
         try {
             image.write(&blob, "PNG", 8);
         } catch (const std::exception& e) {
             encodeError = exceptionText(e);
         }
-        interrupted = progress.wasInterrupted() || (controller && controller->isInterrupted());
+        interrupted = progress.wasInterrupted();
+        if (blob.length() > 0)
+            pieces.emplace_back(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
     }
+    interrupted = interrupted || (controller && controller->isInterrupted());
     if (controller && !interrupted && encodeError.isEmpty()) {
         controller->setStatus(StatusBuilder::builder()
                                   ->setMessage(QObject::tr("Saving image"))
@@ -325,7 +339,10 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
     }
     if (interrupted)
         return std::unexpected(interruptedMessage());
-    if (!encodeError.isEmpty() || blob.length() == 0) {
+    qint64 length = 0;
+    for (const QByteArray& piece : pieces)
+        length += piece.size();
+    if (!encodeError.isEmpty() || length == 0) {
         if (encodeError.isEmpty())
             encodeError = QStringLiteral("no data");
         qCritical().noquote() << QStringLiteral("Error writing image to BLOB") << "\n" << encodeError;
@@ -338,8 +355,15 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
         qCritical().noquote() << QStringLiteral("Error opening write only image file \"%1\"").arg(path);
         return std::unexpected(QObject::tr("Cannot open \"%1\" for writing: %2").arg(path, file.errorString()));
     }
-    const qint64 length = static_cast<qint64>(blob.length());
-    const qint64 written = file.write(static_cast<const char*>(blob.data()), length);
+    qint64 written = 0;
+    for (const QByteArray& piece : pieces) {
+        const qint64 n = file.write(piece.constData(), piece.size());
+        if (n != piece.size()) {
+            written += std::max<qint64>(n, 0);
+            break;
+        }
+        written += n;
+    }
     if (written != length) {
         qCritical().noquote() << QStringLiteral("Error writing image file \"%1\"").arg(path);
         qCritical().noquote() << QStringLiteral("Only %1 out of %2 bytes written").arg(written).arg(length);
@@ -361,6 +385,45 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
         return std::unexpected(QObject::tr("Cannot write \"%1\": %2").arg(path, file.errorString()));
     }
     return {};
+}
+
+std::expected<std::vector<QByteArray>, QString>
+Image::encodeStrips(std::shared_ptr<StatusController> controller) const {
+    const unsigned int width = getWidth();
+    const unsigned int height = getHeight();
+    tavrimond::PngStripWriter writer(
+        width, height,
+        [this, width](unsigned int first, unsigned int count, std::uint8_t* rgb) -> std::expected<void, QString> {
+            PixelCacheView view(*this);
+            for (unsigned int r = 0; r < count; ++r) {
+                const MagickLib::PixelPacket* p = view.read(0, first + r, width, 1);
+                if (p == nullptr)
+                    return std::unexpected(view.error());
+                std::uint8_t* out = rgb + std::size_t(r) * width * 3;
+                // The 16-bit quanta cut to 8 bits as GraphicsMagick cuts them.
+                for (unsigned int x = 0; x < width; ++x) {
+                    out[3 * x] = ScaleQuantumToChar(p[x].red);
+                    out[3 * x + 1] = ScaleQuantumToChar(p[x].green);
+                    out[3 * x + 2] = ScaleQuantumToChar(p[x].blue);
+                }
+            }
+            return {};
+        });
+    writer.setStatusController(std::move(controller));
+    // pHYs as GraphicsMagick writes it: per metre for a known unit.
+    const MagickLib::Image* raw = image.constImage();
+    if (raw != nullptr && raw->x_resolution > 0 && raw->y_resolution > 0) {
+        if (raw->units == MagickLib::PixelsPerInchResolution)
+            writer.setResolution({tavrimond::PngStripWriter::perMetre(raw->x_resolution),
+                                  tavrimond::PngStripWriter::perMetre(raw->y_resolution), 1});
+        else if (raw->units == MagickLib::PixelsPerCentimeterResolution)
+            writer.setResolution({tavrimond::PngStripWriter::perMetre(raw->x_resolution * 2.54),
+                                  tavrimond::PngStripWriter::perMetre(raw->y_resolution * 2.54), 1});
+        else
+            writer.setResolution({std::uint32_t(std::lround(raw->x_resolution)),
+                                  std::uint32_t(std::lround(raw->y_resolution)), 0});
+    }
+    return writer.encode();
 }
 
 void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller) {

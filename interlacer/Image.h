@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <vector>
 
 class Image {
 public:
@@ -68,6 +69,8 @@ public:
     static QString interruptedMessage();
 
 private:
+    // The PNG file of an opaque image, 8-bit RGB with its resolution, encoded on all cores.
+    std::expected<std::vector<QByteArray>, QString> encodeStrips(std::shared_ptr<StatusController> controller) const;
     void fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color);
 
     Magick::Image image;
