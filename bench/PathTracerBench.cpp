@@ -5,6 +5,8 @@
 // Usage: pathtracer_bench [--out DIR] [--image interlaced.png | --views FOLDER] [--angle DEGREES] [--quick]
 #include "tests/renderer/pathtracer/TestScenes.h"
 
+#include "bench/BenchPrint.h"
+
 #include "common/math/SphericalLens.h"
 #include "renderer/pathtracer/Session.h"
 
@@ -25,29 +27,9 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr double PPI = 720.0, LPI = 60.0, WIDTH = 4.0, HEIGHT = 6.0, DISTANCE = 20.0, BORDER = 0.25;
-
-// Twelve views of a disc floating over a ring pattern, interlaced one pixel column per view, a
-// lens cell centred on the print's centre like the centre lens.
-QImage interlacedImage() {
-    const int w = int(WIDTH * PPI), h = int(HEIGHT * PPI), perLens = int(PPI / LPI);
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int view = perLens - 1 - (x + perLens / 2) % perLens;
-            const double shift = (view - (perLens - 1) / 2.0) * 6.0;
-            const double dx = x - w / 2.0 - shift, dy = y - h / 2.0;
-            const double rx = x - w / 2.0, ry = y - h * 0.7;
-            const bool disc = dx * dx + dy * dy < 700.0 * 700.0;
-            const int ring = int(std::sqrt(rx * rx + ry * ry) / 90.0) % 2;
-            const int checker = ((x / 240) + (y / 240)) % 2;
-            line[x] = disc ? qRgb(230, 60 + (x * 120) / w, 40)
-                           : (ring ? qRgb(30, 90 + 60 * checker, 200) : qRgb(240, 230, 120 + 80 * checker));
-        }
-    }
-    return image;
-}
+using namespace tavrimond::bench;
+constexpr double PPI = PRINT_PPI, LPI = PRINT_LPI, WIDTH = PRINT_WIDTH, HEIGHT = PRINT_HEIGHT, DISTANCE = PRINT_DISTANCE,
+                 BORDER = PRINT_BORDER;
 
 double cpuSeconds() {
     timespec t{};
@@ -180,7 +162,7 @@ int main(int argc, char** argv) {
     if (imagePath.isEmpty()) {
         imagePath = (outDir.isEmpty() ? QDir(tmp.path()) : QDir(outDir)).filePath("interlaced.png");
         QDir().mkpath(QFileInfo(imagePath).absolutePath());
-        interlacedImage().save(imagePath);
+        interlacedPrintImage().save(imagePath);
     }
 
     const double aov = 30.0 * std::numbers::pi / 180.0;

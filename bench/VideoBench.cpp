@@ -1,17 +1,33 @@
-// Times the render denoiser on a noisy 600 x 900 frame and the WebM and MP4 encoders on
-// 48 frames of that size. With a folder argument, writes the frame before and after
-// denoising there as PNG for a look.
+// Figures of the simulation export. On real frames of the default print at 1280 x 720: render
+// and denoise times at 4, 8 and 20 samples and the RMS error (8-bit levels) of the raw and the
+// denoised frame against a 1024-sample render of the same view; then a 96-frame rotation export
+// through the offscreen renderer, the render denoiser and the MP4 encoder. Last, the denoiser on a
+// synthetic noisy 600 x 900 frame and the WebM and MP4 encoders on 48 frames of that size.
+// Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--no-render]
+// --out writes the frames (raw, denoised, reference) there as PNG for a look.
+#include "bench/BenchPrint.h"
+#include "common/math/SphericalLens.h"
+#include "renderer/DefaultSceneFactory.h"
+#include "renderer/FileImageRenderer.h"
 #include "renderer/ImageDenoiser.h"
 #include "video/Mp4VideoEncoder.h"
 #include "video/WebmVideoEncoder.h"
 
-#include <QGuiApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <cstdio>
+#include <QThread>
 
+#include <algorithm>
+#include <cstdio>
+#include <numbers>
+#include <vector>
+
+namespace tavrimond {
 namespace {
 
 // Shaded shapes with per-pixel noise and a few fireflies, like an under-sampled render.
@@ -64,12 +80,179 @@ void timeEncoder(const char* name, const QString& folder, const QString& suffix)
                 ended ? "" : " (failed)");
 }
 
-} // namespace
+// Minimum, median and maximum of repeated timings, in seconds.
+struct Timings {
+    std::vector<double> seconds;
+    void add(double s) { seconds.push_back(s); }
+    double min() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double max() const { return *std::max_element(seconds.begin(), seconds.end()); }
+    double median() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+};
+
+double elapsedSeconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) * 1e-9; }
+
+QString loadAverage() {
+    QFile file("/proc/loadavg");
+    if (!file.open(QIODevice::ReadOnly))
+        return "unknown";
+    return QString::fromLatin1(file.readAll()).section(' ', 0, 2);
+}
+
+// RMS difference of two RGB888 frames of the same size, in 8-bit levels over all channels.
+double rmsLevels(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* p = a.constScanLine(y);
+        const uchar* q = b.constScanLine(y);
+        for (int x = 0; x < 3 * a.width(); ++x) {
+            const double d = double(p[x]) - double(q[x]);
+            sum += d * d;
+        }
+    }
+    return std::sqrt(sum / (3.0 * a.width() * a.height()));
+}
+
+// The offscreen renderer on the default print, its interlaced image written to a temporary folder.
+class PrintRenderer {
+public:
+    PrintRenderer() {
+        const QString path = folder.filePath("interlaced.png");
+        bench::interlacedPrintImage().save(path);
+        const SphericalLens lens = SphericalLens::lensWithOptimalFocusOnBackPlane(
+            bench::PRINT_INDEX, bench::PRINT_ANGLE_OF_VIEW, 1.0 / bench::PRINT_LPI, bench::PRINT_DISTANCE);
+        renderer.setupScene(std::make_unique<DefaultSceneFactory>(
+            lens, bench::PRINT_DISTANCE, bench::PRINT_WIDTH, bench::PRINT_HEIGHT, path, 1.0, bench::PRINT_BORDER,
+            QColor(Qt::white), QColor(Qt::black), DefaultSceneFactory::VERTICAL));
+        // The first frame builds the BVH and loads the image: outside every timing.
+        renderer.setSamples(1);
+        renderer.render(64, 36);
+    }
+
+    QImage render(int samples, int width, int height) {
+        renderer.setSamples(static_cast<unsigned short>(samples));
+        const std::optional<QImage> frame = renderer.render(width, height);
+        QCoreApplication::processEvents();  // the statuses queued for this thread
+        return frame.value_or(QImage());
+    }
+
+    void turn(double radians) { renderer.cameraController()->rotate(float(radians), Y_AXIS); }
+
+private:
+    QTemporaryDir folder;
+    FileImageRenderer renderer;
+};
+
+constexpr int WIDTH = 1280, HEIGHT = 720;
+
+void measureRealFrames(int repeat, const QString& outDir) {
+    PrintRenderer print;
+    ImageDenoiser denoiser;
+    QElapsedTimer timer;
+    timer.start();
+    const QImage reference = print.render(1024, WIDTH, HEIGHT);
+    std::printf("reference: 1280x720 at 1024 samples in %.2f s\n", elapsedSeconds(timer));
+    if (!outDir.isEmpty())
+        reference.save(outDir + "/print_1024spp.png");
+
+    std::printf("%-8s %-26s %-26s %-12s %-12s %s\n", "samples", "render s (min/med/max)", "denoise s (min/med/max)",
+                "RMS raw", "RMS denoised", "denoise/render (medians)");
+    for (const int samples : {4, 8, 20}) {
+        Timings render, denoise;
+        QImage raw, clean;
+        for (int i = 0; i < repeat; ++i) {
+            timer.restart();
+            raw = print.render(samples, WIDTH, HEIGHT);
+            render.add(elapsedSeconds(timer));
+            timer.restart();
+            clean = denoiser.denoise(raw);
+            denoise.add(elapsedSeconds(timer));
+            QCoreApplication::processEvents();
+        }
+        std::printf("%-8d %.3f/%.3f/%.3f%8s %.3f/%.3f/%.3f%8s %-12.2f %-12.2f %.2f\n", samples, render.min(),
+                    render.median(), render.max(), "", denoise.min(), denoise.median(), denoise.max(), "",
+                    rmsLevels(raw, reference), rmsLevels(clean, reference), denoise.median() / render.median());
+        if (!outDir.isEmpty()) {
+            raw.save(outDir + QString("/print_%1spp.png").arg(samples));
+            clean.save(outDir + QString("/print_%1spp_denoised.png").arg(samples));
+        }
+    }
+}
+
+// The rotation export: frames over 48 degrees about the print's vertical axis (two a degree, the
+// default), each rendered at the default 20 samples, denoised and handed to the MP4 encoder.
+void measureRotationExport(int frames, const QString& outDir) {
+    QTemporaryDir folder;
+    const QString video = (outDir.isEmpty() ? folder.path() : outDir) + "/rotation.mp4";
+    QElapsedTimer total;
+    total.start();
+    PrintRenderer print;
+    const double setup = elapsedSeconds(total);
+    ImageDenoiser denoiser;
+    Mp4VideoEncoder encoder(video, WIDTH, HEIGHT, 24, false, folder.path() + "/encoder");
+    if (!encoder.begin()) {
+        std::printf("rotation export: the MP4 encoder did not start\n");
+        return;
+    }
+    double render = 0, denoise = 0, buffer = 0;
+    QElapsedTimer timer;
+    for (int i = 0; i < frames; ++i) {
+        const double degrees = -24.0 + 48.0 * i / std::max(frames - 1, 1);
+        print.turn(degrees * std::numbers::pi / 180.0);
+        timer.start();
+        const QImage raw = print.render(20, WIDTH, HEIGHT);
+        render += elapsedSeconds(timer);
+        timer.restart();
+        const QImage clean = denoiser.denoise(raw);
+        denoise += elapsedSeconds(timer);
+        QCoreApplication::processEvents();
+        timer.restart();
+        encoder.addFrame(clean);
+        buffer += elapsedSeconds(timer);
+    }
+    timer.restart();
+    const bool ended = bool(encoder.end());
+    const double encode = elapsedSeconds(timer);
+    std::printf("rotation export: %d frames 1280x720 at 20 samples in %.1f s%s (scene %.1f s, render %.1f s, "
+                "denoise %.1f s, frame buffering %.1f s, encoding %.1f s with %s)\n",
+                frames, elapsedSeconds(total), ended ? "" : " (failed)", setup, render, denoise, buffer, encode,
+                qPrintable(encoder.getCodecName()));
+}
+
+}  // namespace
+}  // namespace tavrimond
+
+using namespace tavrimond;
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     qSetMessagePattern("%{if-critical}%{message}%{endif}");
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
+    QString outDir;
+    int repeat = 3, frames = 96;
+    bool renders = true;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        if (arg == "--out" && i + 1 < argc)
+            outDir = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--repeat" && i + 1 < argc)
+            repeat = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        else if (arg == "--frames" && i + 1 < argc)
+            frames = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        else if (arg == "--no-render")
+            renders = false;
+    }
+    if (!outDir.isEmpty())
+        QDir().mkpath(outDir);
+    std::printf("%d cores, load average %s\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
+    if (renders) {
+        measureRealFrames(repeat, outDir);
+        measureRotationExport(frames, outDir);
+    }
 
     const QImage noisy = syntheticRender(600, 900, 20.0, 0);
     const QImage clean = syntheticRender(600, 900, 0.0, 0);
@@ -89,11 +272,12 @@ int main(int argc, char** argv) {
     };
     std::printf("denoiser: 600x900 in %lld ms, estimated noise %.1f, error vs clean %.1f -> %.1f levels\n",
                 static_cast<long long>(elapsed), ImageDenoiser::estimateNoise(noisy), rms(noisy), rms(denoised));
-    if (argc > 1) {
-        noisy.save(QString::fromLocal8Bit(argv[1]) + "/denoiser_input.png");
-        denoised.save(QString::fromLocal8Bit(argv[1]) + "/denoiser_output.png");
+    if (!outDir.isEmpty()) {
+        noisy.save(outDir + "/denoiser_input.png");
+        denoised.save(outDir + "/denoiser_output.png");
     }
 
+    std::printf("load average %s\n", qPrintable(loadAverage()));
     QTemporaryDir folder;
     timeEncoder<WebmVideoEncoder>("webm", folder.path(), "webm");
     timeEncoder<Mp4VideoEncoder>("mp4", folder.path(), "mp4");
