@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMetaObject>
+#include <QPalette>
 #include <QPixmap>
 #include <QTabWidget>
 
@@ -26,6 +27,11 @@ void Ui_AboutWidget::setupUi(QWidget* aboutWidget) {
     tabWidget->setObjectName("tabWidget");
     creditsTab = new QWidget();
     creditsTab->setObjectName("creditsTab");
+    // The banner and the version sit on one white card, whatever the look around it.
+    QPalette white = creditsTab->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    creditsTab->setPalette(white);
+    creditsTab->setAutoFillBackground(true);
     gridLayout_6 = new QGridLayout(creditsTab);
     gridLayout_6->setObjectName("gridLayout_6");
     gridLayout_6->setSpacing(0);

@@ -48,7 +48,7 @@ bool TemporaryDir::isLeftover(const QString& path, const QString& root) {
     static const QRegularExpression name(QStringLiteral("^tavrimond-tmp-[^/]{6}$"));
     if (path.isEmpty() || root.isEmpty())
         return false;
-    const QFileInfo info(path);
+    const QFileInfo info(QDir::cleanPath(path));
     if (info.isSymLink() || !info.isDir() || !name.match(info.fileName()).hasMatch())
         return false;
     // The parent is compared as written (the folder itself may not be resolved through a
