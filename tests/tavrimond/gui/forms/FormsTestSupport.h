@@ -5,12 +5,16 @@
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QTimer>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace tavrimond::formtest {
@@ -49,6 +53,29 @@ inline QImage saveShot(QWidget& widget, const QString& name) {
     QDir().mkpath(folder);
     image.save(QDir(folder).filePath(name + ".png"));
     return image;
+}
+
+// What a message box that opened while the action ran said; it is closed with Ok.
+struct MessageBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+inline MessageBox messageBoxDuring(const std::function<void()>& action) {
+    MessageBox seen;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            seen = {true, box->windowTitle(), box->text(), box->icon()};
+            box->done(QMessageBox::Ok);
+        }
+    });
+    poll.start();
+    action();
+    return seen;
 }
 
 } // namespace tavrimond::formtest

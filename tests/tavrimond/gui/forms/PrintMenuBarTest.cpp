@@ -1,0 +1,272 @@
+// The print panel: locale-aware entry, the margin proportion lock, the mechanical pitch with
+// columns, the transition slider, the unit switch, and showing a project without changing it.
+#include "tavrimond/gui/forms/PrintMenuBar.h"
+#include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
+
+#include "FormsTestSupport.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tavrimond;
+
+namespace {
+
+struct Panel {
+    Panel() : panel(new QAction("Load"), new QAction("Interlace...")) {
+        panel.setModel(project);
+        print = project->print();
+    }
+    template <typename T> T* field(const char* name) { return panel.findChild<T*>(name); }
+    // Types the text into a line edit that is emptied first, then presses Enter.
+    void type(const char* name, const QString& text) {
+        auto* edit = field<QLineEdit>(name);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QTest::keyClicks(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    formtest::ScopedSettings settings;
+    std::shared_ptr<ProjectData> project = std::make_shared<ProjectData>();
+    PrintMenuBar panel;
+    std::shared_ptr<PrintData> print;
+};
+
+} // namespace
+
+TEST(PrintMenuBarTest, NumbersAreTypedAndShownInTheUsersLocale) {
+    formtest::ScopedLocale german(QLocale(QLocale::German, QLocale::Germany));
+    Panel p;
+    QSignalSpy data(p.print.get(), &PrintData::dataChanged);
+    p.type("opticalPitchField", "40,040");
+    EXPECT_EQ(p.print->opticalPitch(), "40.040");
+    EXPECT_EQ(data.count(), 1);
+    QTest::keyClick(p.field<QLineEdit>("opticalPitchField"), Qt::Key_Return);
+    EXPECT_EQ(data.count(), 1);
+
+    p.print->setHorizontalResolution("600.5");
+    EXPECT_EQ(p.field<QLineEdit>("horizontalResolutionField")->text(), "600,5");
+    p.type("opticalPitchField", "");
+    EXPECT_EQ(p.print->opticalPitch(), "");
+    EXPECT_EQ(data.count(), 2);
+}
+
+TEST(PrintMenuBarTest, MarginsKeepTheContentInTheProportionsOfThePrint) {
+    const struct {
+        QString marginWidth;
+        QString storedWidth, storedHeight;
+        QString shown;
+        int layoutSignals;
+    } cases[] = {
+        {"1", "1", "0.8", "1", 1},
+        {"4", "4", "3.2", "4", 1},
+        {"5", "2", "1.6", "2", 0}, // half the width: refused, the previous margin shows again
+        {"6", "2", "1.6", "2", 0},
+        {"", "", "1.6", "", 1},    // an emptied margin is stored as it is
+    };
+    for (const auto& c : cases) {
+        Panel p;
+        p.print->setWidth("10");
+        p.print->setHeight("8");
+        p.print->setMarginWidth("2");
+        p.print->setMarginHeight("1.6");
+        QSignalSpy layout(p.print.get(), &PrintData::layoutChanged);
+        p.type("marginWidthField", c.marginWidth);
+        EXPECT_EQ(p.print->marginWidth(), c.storedWidth) << c.marginWidth.toStdString();
+        EXPECT_EQ(p.print->marginHeight(), c.storedHeight) << c.marginWidth.toStdString();
+        EXPECT_EQ(p.field<QLineEdit>("marginWidthField")->text(), c.shown) << c.marginWidth.toStdString();
+        EXPECT_EQ(layout.count(), c.layoutSignals) << c.marginWidth.toStdString();
+    }
+}
+
+TEST(PrintMenuBarTest, SizesAndPositionRunTheLock) {
+    Panel p;
+    p.print->setWidth("10");
+    p.print->setHeight("8");
+    p.type("marginWidthField", "1");
+    ASSERT_EQ(p.print->marginHeight(), "0.8");
+
+    QSignalSpy data(p.print.get(), &PrintData::dataChanged);
+    p.type("widthField", "12");
+    EXPECT_EQ(p.print->width(), "12");
+    EXPECT_EQ(p.print->marginHeight(), "0.666667");
+    EXPECT_EQ(p.field<QLineEdit>("marginHeightField")->text(), "0.66667");
+    EXPECT_EQ(data.count(), 1);
+
+    // Outside the print the margins are stored as typed, and switching back inside relocks.
+    p.field<QComboBox>("marginsPositionComboBox")->setCurrentIndex(MarginsPositionData::OUTSIDE.id());
+    p.type("marginHeightField", "3");
+    EXPECT_EQ(p.print->marginWidth(), "1");
+    EXPECT_EQ(p.print->marginHeight(), "3");
+    QSignalSpy layout(p.print.get(), &PrintData::layoutChanged);
+    p.field<QComboBox>("marginsPositionComboBox")->setCurrentIndex(MarginsPositionData::INSIDE.id());
+    EXPECT_EQ(p.print->marginsPosition(), MarginsPositionData::INSIDE);
+    EXPECT_EQ(p.print->marginHeight(), "0.666667");
+    EXPECT_EQ(layout.count(), 1);
+}
+
+TEST(PrintMenuBarTest, MechanicalPitchIsOnlyEditableWithColumns) {
+    Panel p;
+    p.print->setMechanicalPitch("40.1");
+    auto* mechanical = p.field<QLineEdit>("mechanicalPitchField");
+    auto* cols = p.field<QSpinBox>("colsField");
+    EXPECT_FALSE(mechanical->isEnabled());
+    EXPECT_EQ(mechanical->text(), "40.1");
+    cols->setValue(2);
+    EXPECT_EQ(p.print->cols(), 2);
+    EXPECT_TRUE(mechanical->isEnabled());
+    cols->setValue(1);
+    EXPECT_FALSE(mechanical->isEnabled());
+    EXPECT_EQ(p.print->mechanicalPitch(), "40.1");
+
+    p.print->setCols(4);
+    EXPECT_TRUE(mechanical->isEnabled());
+    EXPECT_EQ(cols->value(), 4);
+
+    auto other = std::make_shared<ProjectData>();
+    other->print()->setCols(3);
+    p.panel.setModel(other);
+    EXPECT_TRUE(mechanical->isEnabled());
+}
+
+TEST(PrintMenuBarTest, TransitionSliderStoresItsStepAndShowsTheNearest) {
+    Panel p;
+    auto* slider = p.field<QSlider>("transitionSlider");
+    auto* label = p.field<QLabel>("transitionValueLabel");
+    auto images = p.print->image();
+    const QStringList weights{"1", "0.9", "0.8", "0.7", "0.6", "0.5", "0.4", "0.3", "0.2", "0.1", "0"};
+    for (int position : {3, 0, 10, 5}) {
+        slider->setValue(position);
+        EXPECT_EQ(images->transitionCurveWeight(), weights[position]);
+        EXPECT_EQ(label->text(), QString::number(position));
+    }
+    images->setTransitionCurveWeight("0.25");
+    EXPECT_EQ(slider->value(), 7);
+    EXPECT_EQ(label->text(), "7");
+    EXPECT_EQ(images->transitionCurveWeight(), "0.25");
+    slider->setValue(8);
+    EXPECT_EQ(images->transitionCurveWeight(), "0.2");
+}
+
+TEST(PrintMenuBarTest, SpinBoxesAndCheckBoxWriteTheirRecords) {
+    Panel p;
+    auto images = p.print->image();
+    p.panel.show();
+    auto* autoBlend = p.field<QCheckBox>("autoBlendCheckBox");
+    const bool before = images->autoBlend();
+    autoBlend->setFocus();
+    QTest::keyClick(autoBlend, Qt::Key_Space);
+    EXPECT_EQ(images->autoBlend(), !before);
+    p.field<QSpinBox>("sideImagesToBlendField")->setValue(10);
+    EXPECT_EQ(images->sideImagesToBlend(), 10);
+    p.field<QSpinBox>("rowsField")->setValue(4);
+    EXPECT_EQ(p.print->rows(), 4);
+    p.field<QComboBox>("lensOrientationComboBox")->setCurrentIndex(LensOrientationData::HORIZONTAL.id());
+    EXPECT_EQ(p.print->lensOrientation(), LensOrientationData::HORIZONTAL);
+}
+
+TEST(PrintMenuBarTest, ShowingAProjectNeverChangesIt) {
+    Panel p;
+    auto first = std::make_shared<ProjectData>();
+    first->print()->setMarginsPosition(MarginsPositionData::OUTSIDE);
+    p.panel.setModel(first);
+
+    auto project = std::make_shared<ProjectData>();
+    auto print = project->print();
+    print->setWidth("10");
+    print->setHeight("8");
+    print->setMarginWidth("1");
+    print->setMarginHeight("3"); // not what the lock would give
+    print->setMarginsPosition(MarginsPositionData::INSIDE);
+    print->setRows(20);          // beyond the spin box
+    print->setOpticalPitch("40.040");
+    print->image()->setTransitionCurveWeight("0.25");
+    print->image()->setSideImagesToBlend(5000);
+    print->setLensOrientation(LensOrientationData::HORIZONTAL);
+    QSignalSpy saves(project.get(), &ProjectData::saveRequest);
+    p.panel.setModel(project);
+    p.panel.show();
+    // Leaving every field untouched writes nothing either.
+    for (QLineEdit* edit : p.panel.findChildren<QLineEdit*>())
+        emit edit->editingFinished();
+
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(print->marginHeight(), "3");
+    EXPECT_EQ(print->rows(), 20);
+    EXPECT_EQ(print->image()->transitionCurveWeight(), "0.25");
+    EXPECT_EQ(p.field<QComboBox>("marginsPositionComboBox")->currentIndex(), MarginsPositionData::INSIDE.id());
+    EXPECT_EQ(p.field<QComboBox>("lensOrientationComboBox")->currentIndex(), LensOrientationData::HORIZONTAL.id());
+    EXPECT_EQ(p.field<QLineEdit>("opticalPitchField")->text(), "40.040");
+    EXPECT_EQ(p.field<QSpinBox>("rowsField")->value(), 10);
+}
+
+TEST(PrintMenuBarTest, TheUnitSettingRelabelsAndConvertsTheLengths) {
+    formtest::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    Panel p;
+    p.print->setWidth("13.22");
+    p.print->setMarginHeight("1");
+    const QStringList units{"widthUnitLabel", "heightUnitLabel", "marginWidthUnitLabel", "marginHeightUnitLabel"};
+    for (const QString& name : units)
+        EXPECT_EQ(p.field<QLabel>(name.toLatin1())->text(), "in");
+    EXPECT_EQ(p.field<QLineEdit>("widthField")->text(), "13.22");
+    EXPECT_EQ(p.field<QLineEdit>("widthField")->placeholderText(), "0.5 - 100");
+
+    QSignalSpy saves(p.project.get(), &ProjectData::saveRequest);
+    p.settings->setValue(SessionProperties::Options::LENGTH_UNIT, "cm");
+    for (const QString& name : units)
+        EXPECT_EQ(p.field<QLabel>(name.toLatin1())->text(), "cm");
+    EXPECT_EQ(p.field<QLineEdit>("widthField")->text(), "33.5788");
+    EXPECT_EQ(p.field<QLineEdit>("marginHeightField")->text(), "2.54");
+    EXPECT_EQ(p.field<QLineEdit>("widthField")->placeholderText(), "1.27 - 254");
+    emit p.field<QLineEdit>("widthField")->editingFinished();
+    EXPECT_EQ(saves.count(), 0);
+    EXPECT_EQ(p.print->width(), "13.22");
+
+    p.type("heightField", "25.4");
+    EXPECT_EQ(p.print->height(), "10");
+}
+
+TEST(PrintMenuBarTest, ButtonsTriggerTheirActions) {
+    auto* load = new QAction("Load images");
+    auto* interlace = new QAction("Interlace...");
+    PrintMenuBar panel(load, interlace);
+    EXPECT_EQ(load->parent(), &panel);
+    EXPECT_EQ(interlace->parent(), &panel);
+    QSignalSpy loads(load, &QAction::triggered);
+    QSignalSpy interlaces(interlace, &QAction::triggered);
+    auto* interlaceButton = panel.findChild<QPushButton*>("interlaceButton");
+    EXPECT_EQ(interlaceButton->text(), "Interlace...");
+    EXPECT_EQ(panel.findChild<QPushButton*>("loadImagesButton")->text(), "Load images...");
+    panel.findChild<QPushButton*>("loadImagesButton")->click();
+    interlaceButton->click();
+    EXPECT_EQ(loads.count(), 1);
+    EXPECT_EQ(interlaces.count(), 1);
+}
+
+TEST(PrintMenuBarTest, LooksFinished) {
+    formtest::ScopedLocale english(QLocale(QLocale::English, QLocale::UnitedStates));
+    Panel p;
+    p.print->setHorizontalResolution("720");
+    p.print->setVerticalResolution("720");
+    p.print->setOpticalPitch("40.04");
+    p.print->setWidth("8.5");
+    p.print->setHeight("11");
+    p.print->setMarginWidth("0.25");
+    p.print->setMarginHeight("0.323529");
+    p.print->setCols(2);
+    p.print->setMechanicalPitch("40.1");
+    p.panel.resize(p.panel.sizeHint().expandedTo(QSize(335, 781)));
+    p.panel.show();
+    formtest::saveShot(p.panel, "print-panel");
+}
