@@ -1,0 +1,176 @@
+// Depth-of-field calculator form.
+#include "tavrimond/gui/forms/DepthOfFieldCalculatorWidget.h"
+
+#include "common/SessionSettings.h"
+#include "data/LengthUnitData.h"
+#include "tavrimond/gui/forms/CalculatorFields.h"
+#include "tavrimond/gui/forms/CalculatorUtils.h"
+#include "tavrimond/gui/forms/LocaleUtils.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace tavrimond {
+
+class Ui_DepthOfFieldCalculatorWidget {
+public:
+    QGridLayout* gridLayout_2;
+    QGridLayout* gridLayout;
+    QLabel* pitchLabel;
+    QLineEdit* opticalPitchField;
+    QLabel* endPitchUnitLabel;
+    QLabel* horizontalResolutionLabel;
+    QLineEdit* horizontalResolutionField;
+    QLabel* horizontalResolutionUnitLabel;
+    QLabel* angleOfViewLabel;
+    QLineEdit* angleOfViewField;
+    QLabel* angleOfViewUnitLabel;
+    QLabel* depthOfFieldLabel;
+    QLineEdit* depthOfFieldField;
+    QLabel* depthOfFieldUnitLabel;
+    QPushButton* calculateButton;
+
+    static QString tr(const char* text) {
+        return QCoreApplication::translate("DepthOfFieldCalculatorWidget", text);
+    }
+
+    template <typename T> static T* named(T* widget, const char* name) {
+        widget->setObjectName(name);
+        return widget;
+    }
+
+    void setupUi(QWidget* form) {
+        if (form->objectName().isEmpty())
+            form->setObjectName("DepthOfFieldCalculatorWidget");
+        form->resize(380, 215);
+        form->setWindowTitle(tr("Form"));
+        gridLayout_2 = named(new QGridLayout(form), "gridLayout_2");
+        gridLayout = named(new QGridLayout(), "gridLayout");
+        gridLayout->setSpacing(6);
+        gridLayout->setSizeConstraint(QLayout::SetMaximumSize);
+        gridLayout_2->addLayout(gridLayout, 0, 0);
+
+        pitchLabel = named(new QLabel(tr("Optical Pitch"), form), "pitchLabel");
+        opticalPitchField = named(new QLineEdit(form), "opticalPitchField");
+        opticalPitchField->setMinimumWidth(200);
+        endPitchUnitLabel = named(new QLabel(tr("LPI"), form), "endPitchUnitLabel");
+        CalculatorFields::addInputRow(form, gridLayout, 0, pitchLabel, opticalPitchField, endPitchUnitLabel);
+
+        horizontalResolutionLabel = named(new QLabel(tr("Horizontal Resolution"), form), "horizontalResolutionLabel");
+        horizontalResolutionField = named(new QLineEdit(form), "horizontalResolutionField");
+        horizontalResolutionUnitLabel = named(new QLabel(tr("PPI"), form), "horizontalResolutionUnitLabel");
+        CalculatorFields::addInputRow(form, gridLayout, 1, horizontalResolutionLabel, horizontalResolutionField,
+                                      horizontalResolutionUnitLabel);
+
+        angleOfViewLabel = named(new QLabel(tr("Angle of View"), form), "angleOfViewLabel");
+        angleOfViewField = named(new QLineEdit(form), "angleOfViewField");
+        angleOfViewUnitLabel = named(new QLabel(QString::fromUtf8("\u00B0 "), form), "angleOfViewUnitLabel");
+        CalculatorFields::addInputRow(form, gridLayout, 2, angleOfViewLabel, angleOfViewField, angleOfViewUnitLabel);
+        CalculatorFields::addSpacer(gridLayout, 3);
+
+        depthOfFieldLabel = named(new QLabel(tr("Depth of Field"), form), "depthOfFieldLabel");
+        depthOfFieldField = named(new QLineEdit(form), "depthOfFieldField");
+        depthOfFieldUnitLabel = named(new QLabel(tr("in"), form), "depthOfFieldUnitLabel");
+        CalculatorFields::addResultRow(form, gridLayout, 4, depthOfFieldLabel, depthOfFieldField,
+                                       depthOfFieldUnitLabel);
+        CalculatorFields::addSpacer(gridLayout, 5);
+
+        calculateButton = named(new QPushButton(tr("Calculate"), form), "calculateButton");
+        gridLayout_2->addWidget(calculateButton, 1, 0, Qt::AlignHCenter);
+
+        QWidget::setTabOrder(opticalPitchField, horizontalResolutionField);
+        QWidget::setTabOrder(horizontalResolutionField, angleOfViewField);
+        QWidget::setTabOrder(angleOfViewField, depthOfFieldField);
+        QWidget::setTabOrder(depthOfFieldField, calculateButton);
+    }
+};
+
+namespace {
+
+const LengthUnitData& currentLengthUnit() {
+    const SessionSettings* settings = SessionSettings::instance();
+    return LengthUnitData::getByName(
+        settings ? settings->value(SessionProperties::Options::LENGTH_UNIT).toString() : QString());
+}
+
+} // namespace
+
+DepthOfFieldCalculatorWidget::DepthOfFieldCalculatorWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui_DepthOfFieldCalculatorWidget) {
+    ui->setupUi(this);
+    connect(ui->calculateButton, &QPushButton::clicked, this, &DepthOfFieldCalculatorWidget::updateResult);
+    if (SessionSettings* settings = SessionSettings::instance()) {
+        connect(settings, &SessionSettings::valueChanged, this, [this](const QString& key) {
+            if (key == SessionProperties::Options::LENGTH_UNIT)
+                updateResult();
+        });
+    }
+
+    CalculatorFields::setUpNumberField(ui->opticalPitchField, 9999);
+    connect(ui->opticalPitchField, &QLineEdit::editingFinished, this, [this] {
+        if (m_model)
+            m_model->setOpticalPitch(LocaleUtils::toStandardNumber(ui->opticalPitchField->text()));
+    });
+    CalculatorFields::setUpNumberField(ui->horizontalResolutionField, 9999);
+    connect(ui->horizontalResolutionField, &QLineEdit::editingFinished, this, [this] {
+        if (m_model)
+            m_model->setHorizontalResolution(LocaleUtils::toStandardNumber(ui->horizontalResolutionField->text()));
+    });
+    CalculatorFields::setUpNumberField(ui->angleOfViewField, 99);
+    connect(ui->angleOfViewField, &QLineEdit::editingFinished, this, [this] {
+        if (m_model)
+            m_model->setAngleOfView(LocaleUtils::toStandardNumber(ui->angleOfViewField->text()));
+    });
+}
+
+DepthOfFieldCalculatorWidget::~DepthOfFieldCalculatorWidget() {
+    delete ui;
+}
+
+void DepthOfFieldCalculatorWidget::setModel(const std::shared_ptr<DepthOfFieldData>& model) {
+    if (m_model)
+        disconnect(m_model.get(), nullptr, this, nullptr);
+    m_model = model;
+    if (m_model) {
+        connect(m_model.get(), &DepthOfFieldData::opticalPitchChanged, this,
+                &DepthOfFieldCalculatorWidget::showOpticalPitch);
+        connect(m_model.get(), &DepthOfFieldData::horizontalResolutionChanged, this,
+                &DepthOfFieldCalculatorWidget::showHorizontalResolution);
+        connect(m_model.get(), &DepthOfFieldData::angleOfViewChanged, this,
+                &DepthOfFieldCalculatorWidget::showAngleOfView);
+    }
+    updateView();
+}
+
+void DepthOfFieldCalculatorWidget::showOpticalPitch() {
+    if (m_model)
+        ui->opticalPitchField->setText(LocaleUtils::toLocaleNumber(m_model->opticalPitch()));
+}
+
+void DepthOfFieldCalculatorWidget::showHorizontalResolution() {
+    if (m_model)
+        ui->horizontalResolutionField->setText(LocaleUtils::toLocaleNumber(m_model->horizontalResolution()));
+}
+
+void DepthOfFieldCalculatorWidget::showAngleOfView() {
+    if (m_model)
+        ui->angleOfViewField->setText(LocaleUtils::toLocaleNumber(m_model->angleOfView()));
+}
+
+void DepthOfFieldCalculatorWidget::updateView() {
+    showOpticalPitch();
+    showHorizontalResolution();
+    showAngleOfView();
+    updateResult();
+}
+
+void DepthOfFieldCalculatorWidget::updateResult() {
+    const LengthUnitData& unit = currentLengthUnit();
+    ui->depthOfFieldField->setText(
+        m_model ? CalculatorUtils::depthOfFieldText(m_model->opticalPitch(), m_model->horizontalResolution(),
+                                                    m_model->angleOfView(), unit)
+                : QStringLiteral("-"));
+    ui->depthOfFieldUnitLabel->setText(unit.label());
+}
+
+} // namespace tavrimond

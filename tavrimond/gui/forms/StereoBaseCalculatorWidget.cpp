@@ -1,0 +1,148 @@
+// Stereo-base calculator form.
+#include "tavrimond/gui/forms/StereoBaseCalculatorWidget.h"
+
+#include "common/SessionSettings.h"
+#include "data/LengthUnitData.h"
+#include "tavrimond/gui/forms/CalculatorFields.h"
+#include "tavrimond/gui/forms/CalculatorUtils.h"
+#include "tavrimond/gui/forms/LocaleUtils.h"
+#include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
+
+#include <QCoreApplication>
+#include <QPushButton>
+
+namespace tavrimond {
+
+class Ui_StereoBaseCalculatorWidget {
+public:
+    QGridLayout* gridLayout_2;
+    QGridLayout* gridLayout;
+    QLabel* angleOfViewLabel;
+    QLineEdit* angleOfViewField;
+    QLabel* angleOfViewUnitLabel;
+    QLabel* targetDistanceLabel;
+    UnitAwareLineEdit* targetDistanceField;
+    QLabel* targetDistanceUnitLabel;
+    QLabel* stereoBaseLabel;
+    QLineEdit* stereoBaseField;
+    QLabel* stereoBaseUnitLabel;
+    QPushButton* calculateButton;
+
+    static QString tr(const char* text) { return QCoreApplication::translate("StereoBaseCalculatorWidget", text); }
+
+    template <typename T> static T* named(T* widget, const char* name) {
+        widget->setObjectName(name);
+        return widget;
+    }
+
+    void setupUi(QWidget* form) {
+        if (form->objectName().isEmpty())
+            form->setObjectName("StereoBaseCalculatorWidget");
+        form->resize(346, 184);
+        form->setWindowTitle(tr("Form"));
+        gridLayout_2 = named(new QGridLayout(form), "gridLayout_2");
+        gridLayout = named(new QGridLayout(), "gridLayout");
+        gridLayout->setSpacing(6);
+        gridLayout->setSizeConstraint(QLayout::SetMaximumSize);
+        gridLayout_2->addLayout(gridLayout, 0, 0);
+
+        angleOfViewLabel = named(new QLabel(tr("Angle of View"), form), "angleOfViewLabel");
+        angleOfViewField = named(new QLineEdit(form), "angleOfViewField");
+        angleOfViewField->setMinimumWidth(200);
+        angleOfViewUnitLabel = named(new QLabel(QString::fromUtf8("\u00B0"), form), "angleOfViewUnitLabel");
+        CalculatorFields::addInputRow(form, gridLayout, 0, angleOfViewLabel, angleOfViewField, angleOfViewUnitLabel);
+
+        targetDistanceLabel = named(new QLabel(tr("Target Distance"), form), "targetDistanceLabel");
+        targetDistanceField = named(new UnitAwareLineEdit(form), "targetDistanceField");
+        targetDistanceUnitLabel = named(new QLabel(tr("inch"), form), "targetDistanceUnitLabel");
+        CalculatorFields::addInputRow(form, gridLayout, 1, targetDistanceLabel, targetDistanceField,
+                                      targetDistanceUnitLabel);
+        CalculatorFields::addSpacer(gridLayout, 2);
+
+        stereoBaseLabel = named(new QLabel(tr("Stereo Base"), form), "stereoBaseLabel");
+        stereoBaseField = named(new QLineEdit(form), "stereoBaseField");
+        stereoBaseUnitLabel = named(new QLabel(tr("inch"), form), "stereoBaseUnitLabel");
+        CalculatorFields::addResultRow(form, gridLayout, 3, stereoBaseLabel, stereoBaseField, stereoBaseUnitLabel);
+        CalculatorFields::addSpacer(gridLayout, 4);
+
+        calculateButton = named(new QPushButton(tr("Calculate"), form), "calculateButton");
+        calculateButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        gridLayout_2->addWidget(calculateButton, 1, 0, Qt::AlignHCenter);
+
+        QWidget::setTabOrder(angleOfViewField, targetDistanceField);
+        QWidget::setTabOrder(targetDistanceField, stereoBaseField);
+        QWidget::setTabOrder(stereoBaseField, calculateButton);
+    }
+};
+
+StereoBaseCalculatorWidget::StereoBaseCalculatorWidget(QWidget* parent)
+    : QWidget(parent), ui(new Ui_StereoBaseCalculatorWidget) {
+    ui->setupUi(this);
+    connect(ui->calculateButton, &QPushButton::clicked, this, &StereoBaseCalculatorWidget::updateResult);
+
+    CalculatorFields::setUpNumberField(ui->angleOfViewField, 99);
+    connect(ui->angleOfViewField, &QLineEdit::editingFinished, this, [this] {
+        if (m_model)
+            m_model->setAngleOfView(LocaleUtils::toStandardNumber(ui->angleOfViewField->text()));
+    });
+
+    ui->targetDistanceField->setRange(0, 99999, 5, 0, 99999);
+    ui->targetDistanceField->setMaxLength(10);
+    connect(ui->targetDistanceField, &QLineEdit::editingFinished, this, [this] {
+        if (m_model)
+            m_model->setTargetDistance(ui->targetDistanceField->value());
+    });
+
+    // A change of the length unit relabels both units, re-shows the distance (the field does
+    // that itself) and recomputes the result.
+    for (QLabel* unitLabel : {ui->targetDistanceUnitLabel, ui->stereoBaseUnitLabel}) {
+        unitLabel->setText(ui->targetDistanceField->currentUnitLabel());
+        connect(ui->targetDistanceField, &UnitAwareLineEdit::unitLabelChanged, unitLabel, &QLabel::setText);
+    }
+    connect(ui->targetDistanceField, &UnitAwareLineEdit::unitLabelChanged, this,
+            &StereoBaseCalculatorWidget::updateResult);
+}
+
+StereoBaseCalculatorWidget::~StereoBaseCalculatorWidget() {
+    delete ui;
+}
+
+void StereoBaseCalculatorWidget::setModel(const std::shared_ptr<StereoBaseData>& model) {
+    if (m_model)
+        disconnect(m_model.get(), nullptr, this, nullptr);
+    m_model = model;
+    if (m_model) {
+        connect(m_model.get(), &StereoBaseData::angleOfViewChanged, this,
+                &StereoBaseCalculatorWidget::showAngleOfView);
+        connect(m_model.get(), &StereoBaseData::targetDistanceChanged, this,
+                &StereoBaseCalculatorWidget::showTargetDistance);
+    }
+    updateView();
+}
+
+void StereoBaseCalculatorWidget::showAngleOfView() {
+    if (m_model)
+        ui->angleOfViewField->setText(LocaleUtils::toLocaleNumber(m_model->angleOfView()));
+}
+
+void StereoBaseCalculatorWidget::showTargetDistance() {
+    if (m_model)
+        ui->targetDistanceField->setValue(m_model->targetDistance());
+}
+
+void StereoBaseCalculatorWidget::updateView() {
+    showAngleOfView();
+    showTargetDistance();
+    updateResult();
+}
+
+void StereoBaseCalculatorWidget::updateResult() {
+    const SessionSettings* settings = SessionSettings::instance();
+    const LengthUnitData& unit = LengthUnitData::getByName(
+        settings ? settings->value(SessionProperties::Options::LENGTH_UNIT).toString() : QString());
+    ui->stereoBaseField->setText(m_model ? CalculatorUtils::stereoBaseText(m_model->angleOfView(),
+                                                                           m_model->targetDistance(), unit)
+                                         : QStringLiteral("-"));
+}
+
+} // namespace tavrimond
