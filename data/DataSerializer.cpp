@@ -2,6 +2,8 @@
 #include "data/DataSerializer.h"
 
 #include "data/ProjectDataSerializer.h"
+#include "data/ProjectFileScanner.h"
+#include "data/ProjectXmlWriter.h"
 
 #include <QDebug>
 #include <QSaveFile>
@@ -47,6 +49,32 @@ QDomElement findUnstorableText(const QDomNode& node) {
     return {};
 }
 
+// Reads the project from an open file; the name is the one the project takes and the
+// messages show.
+std::expected<std::unique_ptr<ProjectData>, QString> parseProject(QFile& file, const QString& fileName) {
+    // One byte more than the limit tells a file that passes it, without reading all of it.
+    const QByteArray bytes = file.read(tavrimond::ProjectFileScanner::MAX_BYTES + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::unexpected(QObject::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    if (const auto shape = tavrimond::ProjectFileScanner::check(bytes); !shape)
+        return std::unexpected(QObject::tr("\"%1\" was not opened: %2, far more than any project.")
+                                   .arg(fileName, shape.error()));
+    QDomDocument document;
+    QString parseError;
+    int line = 0;
+    int column = 0;
+    if (!document.setContent(bytes, &parseError, &line, &column))
+        return std::unexpected(QObject::tr("\"%1\" is not a well-formed XML file: %2 (line %3, column %4).")
+                                   .arg(fileName, parseError)
+                                   .arg(line)
+                                   .arg(column));
+    std::unique_ptr<ProjectData> project = DataSerializer().unmarshalProject(document, file);
+    if (!project)
+        return std::unexpected(QObject::tr("\"%1\" is not a Tavrimond project.").arg(fileName));
+    project->setFileName(fileName);
+    return project;
+}
+
 } // namespace
 
 std::unique_ptr<ProjectData> DataSerializer::createDefaultProject() {
@@ -58,13 +86,19 @@ std::unique_ptr<ProjectData> DataSerializer::createDefaultProject() {
 std::unique_ptr<ProjectData> DataSerializer::loadProject(QFile& file) {
     if (!file.open(QIODevice::ReadOnly))
         return nullptr;
-    QDomDocument document;
-    if (!document.setContent(&file))
+    auto project = parseProject(file, file.fileName());
+    if (!project) {
+        qWarning().noquote() << project.error();
         return nullptr;
-    std::unique_ptr<ProjectData> project = DataSerializer().unmarshalProject(document, file);
-    if (project)
-        project->setFileName(file.fileName());
-    return project;
+    }
+    return std::move(*project);
+}
+
+std::expected<std::unique_ptr<ProjectData>, QString> DataSerializer::readProject(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::unexpected(QObject::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    return parseProject(file, fileName);
 }
 
 bool DataSerializer::saveProject(const ProjectData& project, QFile& file) {
@@ -87,7 +121,7 @@ std::expected<void, QString> DataSerializer::writeProject(const ProjectData& pro
     QSaveFile target(fileName);
     if (!target.open(QIODevice::WriteOnly))
         return std::unexpected(QString("Cannot write \"%1\": %2").arg(fileName, target.errorString()));
-    const QByteArray bytes = document.toString(1).toUtf8();
+    const QByteArray bytes = projectText(document).toUtf8();
     if (target.write(bytes) != bytes.size()) {
         const QString reason = target.errorString();
         target.cancelWriting();
@@ -96,6 +130,12 @@ std::expected<void, QString> DataSerializer::writeProject(const ProjectData& pro
     if (!target.commit())
         return std::unexpected(QString("Cannot write \"%1\": %2").arg(fileName, target.errorString()));
     return {};
+}
+
+QString DataSerializer::projectText(const QDomDocument& document) {
+    if (std::optional<QString> text = tavrimond::ProjectXmlWriter::toText(document, 1))
+        return std::move(*text);
+    return document.toString(1);
 }
 
 QDomDocument DataSerializer::marshalProject(const ProjectData& project, const QFile& file) const {

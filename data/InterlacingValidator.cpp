@@ -2,6 +2,7 @@
 #include "data/InterlacingValidator.h"
 
 #include "data/LayoutUtils.h"
+#include "data/NumberUtils.h"
 
 #include <cmath>
 
@@ -43,7 +44,8 @@ void InterlacingValidator::validate() {
             print->mechanicalPitch(), 1, 1000, tr("Mechanical pitch is mandatory."),
             tr("Mechanical pitch is not a number."), tr("Mechanical pitch must be between 1 and 1000."));
         // Columns are placed a mechanical pitch apart; with equal pitches they would not advance.
-        if (mechanicalPitchValid && print->opticalPitch().toDouble() >= print->mechanicalPitch().toDouble())
+        if (mechanicalPitchValid && tavrimond::NumberUtils::toDouble(print->opticalPitch()) >=
+                                        tavrimond::NumberUtils::toDouble(print->mechanicalPitch()))
             errors.append(tr("Mechanical pitch must be greater than optical pitch."));
     }
 
@@ -86,15 +88,15 @@ void InterlacingValidator::checkMargins(const PrintData& print, bool widthValid,
             errors.append(margin.notANumber);
         else if (*value < 0)
             errors.append(margin.negative);
-        else if (inside && margin.sizeValid && 2 * *value >= margin.size.toDouble())
+        else if (inside && margin.sizeValid && 2 * *value >= tavrimond::NumberUtils::toDouble(margin.size))
             // Inside margins are taken from the print: they must leave some content.
             errors.append(margin.tooLarge);
     }
 }
 
 void InterlacingValidator::checkImageSize(const PrintData& print) {
-    const double horizontalResolution = print.horizontalResolution().toDouble();
-    const double verticalResolution = print.verticalResolution().toDouble();
+    const double horizontalResolution = tavrimond::NumberUtils::toDouble(print.horizontalResolution());
+    const double verticalResolution = tavrimond::NumberUtils::toDouble(print.verticalResolution());
     const PageLayout layout = LayoutUtils::convert(print);
     const double pixelWidth = std::round(layout.getTotalWidth() * horizontalResolution);
     const double pixelHeight = std::round(layout.getTotalHeight() * verticalResolution);

@@ -2,15 +2,16 @@
 #include "data/LayoutUtils.h"
 
 #include "common/geometry/PageUtils.h"
+#include "data/NumberUtils.h"
 #include "data/PrintData.h"
 
 namespace LayoutUtils {
 
 PageLayout convert(const PrintData& print) {
-    const double width = print.width().toDouble();
-    const double height = print.height().toDouble();
-    const double marginWidth = print.marginWidth().toDouble();
-    const double marginHeight = print.marginHeight().toDouble();
+    const double width = tavrimond::NumberUtils::toDouble(print.width());
+    const double height = tavrimond::NumberUtils::toDouble(print.height());
+    const double marginWidth = tavrimond::NumberUtils::toDouble(print.marginWidth());
+    const double marginHeight = tavrimond::NumberUtils::toDouble(print.marginHeight());
     const MarginsPosition position = print.marginsPosition() != MarginsPositionData::INSIDE
                                          ? MarginsPosition::OUTSIDE
                                          : MarginsPosition::INSIDE;

@@ -1,6 +1,8 @@
 // Pitch-test chart size limit.
 #include "data/PitchTestValidation.h"
 
+#include "data/NumberUtils.h"
+
 #include <cmath>
 
 namespace PitchTestValidation {
@@ -8,8 +10,10 @@ namespace PitchTestValidation {
 QList<QString> imageLimitErrors(const QString& width, const QString& height,
                                 const QString& horizontalResolution, const QString& verticalResolution) {
     QList<QString> errors;
-    const double pixelWidth = std::round(horizontalResolution.toDouble() * width.toDouble());
-    const double pixelHeight = std::round(verticalResolution.toDouble() * height.toDouble());
+    const double pixelWidth = std::round(tavrimond::NumberUtils::toDouble(horizontalResolution) *
+                                         tavrimond::NumberUtils::toDouble(width));
+    const double pixelHeight = std::round(tavrimond::NumberUtils::toDouble(verticalResolution) *
+                                          tavrimond::NumberUtils::toDouble(height));
     // These two texts are shown as they stand, without translation.
     if (pixelWidth > MAX_IMAGE_PIXELS)
         errors.append(QString("Image width cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));

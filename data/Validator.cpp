@@ -1,17 +1,14 @@
 // Field checks shared by the validators.
 #include "data/Validator.h"
 
+#include "data/NumberUtils.h"
+
 #include <QLocale>
 
 #include <cmath>
 
 std::optional<double> Validator::toNumber(const QString& text) {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    // "nan" and "inf" convert, but no field can use them.
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return tavrimond::NumberUtils::toNumber(text);
 }
 
 QString Validator::halfInch() {
@@ -42,13 +39,12 @@ bool Validator::checkInteger(const QString& text, int lower, int upper, const QS
         errors.append(mandatory);
         return false;
     }
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok) {
+    const std::optional<int> value = tavrimond::NumberUtils::toInteger(text);
+    if (!value) {
         errors.append(notANumber);
         return false;
     }
-    if (value < lower || value > upper) {
+    if (*value < lower || *value > upper) {
         errors.append(outOfRange);
         return false;
     }

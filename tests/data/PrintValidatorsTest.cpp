@@ -8,6 +8,9 @@
 #include "data/FocusToolValidator.h"
 #include "data/InterlacingValidator.h"
 
+#include "data/LayoutUtils.h"
+
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -400,4 +403,40 @@ TEST(PrintValidatorsTest, FocusToolPresenceChecks) {
     EXPECT_EQ(run(validator), QStringList({"No print data available"}));
     validator.setModel(nullptr);
     EXPECT_EQ(run(validator), QStringList({"No project loaded"}));
+}
+
+TEST(PrintValidatorsTest, AbsurdlyLongNumbersAreRefusedWithoutConverting) {
+    // A field of 20 MB took the validators 6 to 10 s to convert again and again; the bound
+    // leaves room for a loaded machine.
+    const QString huge(20 * 1024 * 1024, u'1');
+    struct Case {
+        const char* name;
+        std::function<void(ProjectData&)> edit;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"width", [&](ProjectData& p) { p.print()->setWidth(huge); }, {"Width is not a number."}},
+        {"margin", [&](ProjectData& p) { p.print()->setMarginWidth(huge); },
+         {"Margin left/right is not a number."}},
+        {"mechanical pitch",
+         [&](ProjectData& p) {
+             p.print()->setCols(2);
+             p.print()->setMechanicalPitch(huge);
+         },
+         {"Mechanical pitch is not a number."}},
+        {"blanks around a number still count",
+         [&](ProjectData& p) { p.print()->setWidth(QString(100, u' ') + "10" + QString(100, u' ')); },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto project = validProject();
+        c.edit(*project);
+        InterlacingValidator validator(project);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(run(validator), c.expected);
+        EXPECT_EQ(LayoutUtils::convert(*project->print()).getTotalWidth() >= 0, true);
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
 }

@@ -10,6 +10,7 @@
 #include "data/SimulationDataSerializer.h"
 #include "data/SizeDataSerializer.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -475,6 +476,51 @@ TEST_F(ProjectFileTest, ForeignOrBrokenFilesLoadAsNull) {
         EXPECT_EQ(load(path(name)), nullptr);
     }
     EXPECT_EQ(load(path("missing.tavrimond")), nullptr);
+}
+
+TEST_F(ProjectFileTest, ReadingTellsWhyAProjectDidNotOpen) {
+    QByteArray attributes = "<project";
+    for (int i = 0; i < 100000; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"1\"";
+    attributes += "/>";
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QStringList reason;
+    } cases[] = {
+        {"broken.tavrimond", "<project>\n <print>\n</project>", {"not a well-formed XML file", "line 3", "column"}},
+        {"empty.tavrimond", "", {"not a well-formed XML file"}},
+        {"foreign.tavrimond", "<svg><print/></svg>", {"is not a Tavrimond project"}},
+        // 100,000 levels or attributes took the DOM parser 51 s and 25 s.
+        {"deep.tavrimond", QByteArray("<a>").repeated(100000) + QByteArray("</a>").repeated(100000),
+         {"nested more than 64 levels deep"}},
+        {"attributes.tavrimond", attributes, {"more than 256 attributes"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeAll(path(c.name), c.bytes);
+        QElapsedTimer timer;
+        timer.start();
+        const auto result = DataSerializer::readProject(path(c.name));
+        EXPECT_LT(timer.elapsed(), 5000);
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().contains(path(c.name))) << result.error().toStdString();
+        for (const QString& part : c.reason)
+            EXPECT_TRUE(result.error().contains(part)) << result.error().toStdString();
+        EXPECT_EQ(load(path(c.name)), nullptr);
+    }
+
+    const auto missing = DataSerializer::readProject(path("missing.tavrimond"));
+    ASSERT_FALSE(missing);
+    EXPECT_TRUE(missing.error().startsWith("Cannot read")) << missing.error().toStdString();
+    EXPECT_TRUE(missing.error().contains("No such file")) << missing.error().toStdString();
+
+    ASSERT_TRUE(save(*richProject(), path("good.tavrimond")));
+    const auto good = DataSerializer::readProject(path("good.tavrimond"));
+    ASSERT_TRUE(good) << good.error().toStdString();
+    EXPECT_EQ((*good)->fileName(), path("good.tavrimond"));
+    EXPECT_TRUE((*good)->saved());
+    EXPECT_EQ((*good)->print()->opticalPitch(), "60.02");
 }
 
 TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFile) {
