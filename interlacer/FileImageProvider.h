@@ -14,6 +14,7 @@ public:
     std::uint16_t getNumberOfImages() const override;
     // A file that cannot be read yields an image without pixels (the cause is logged).
     std::unique_ptr<Image> getImage(std::uint16_t index) const override;
+    std::expected<std::unique_ptr<Image>, QString> readImage(std::uint16_t index) const override;
     QString getImageName(std::uint16_t index) const override;
 
 private:

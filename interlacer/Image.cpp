@@ -5,6 +5,7 @@
 #include "interlacer/MagickProgress.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/PngStripWriter.h"
+#include "interlacer/ViewFileReader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -268,34 +269,14 @@ double Image::getYResolution() const {
 }
 
 bool Image::load(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCritical().noquote() << QStringLiteral("Error opening read only image file \"%1\"").arg(path);
-        return false;
-    }
-    const qint64 size = file.size();
-    // The bytes go straight into the blob GraphicsMagick decodes from: no second copy of a
-    // large file.
-    std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(std::max<qint64>(size, 1))]);
-    if (file.read(bytes.get(), size) != size) {
-        qCritical().noquote() << QStringLiteral("Error reading into memory image file  \"%1\"").arg(path);
-        return false;
-    }
-    file.close();
-    try {
-        Magick::Blob blob;
-        blob.updateNoCopy(bytes.release(), static_cast<std::size_t>(size), Magick::Blob::NewAllocator);
-        // Warnings (such as a colour profile that libpng dislikes) leave a usable image.
-        image.quiet(true);
-        image.read(blob);
-        // CMYK files would otherwise hand their ink channels out as red, green and blue.
-        if (image.colorSpace() == Magick::CMYKColorspace)
-            image.colorSpace(Magick::RGBColorspace);
-    } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error reading image from BLOB") << "\n" << exceptionText(e);
-        return false;
-    }
-    return true;
+    const auto result = read(path);
+    if (!result)
+        qCritical().noquote() << QStringLiteral("Error reading image file \"%1\": %2").arg(path, result.error());
+    return result.has_value();
+}
+
+std::expected<void, QString> Image::read(const QString& path) {
+    return tavrimond::ViewFileReader::decode(path, image);
 }
 
 bool Image::save(const QString& path, std::shared_ptr<StatusController> controller) {

@@ -49,6 +49,9 @@ public:
     double getYResolution() const;
 
     bool load(const QString& path);
+    // load with the reason of a failure (without the file's name): only regular files are
+    // read, and a file that its decoder reports truncated or corrupt fails.
+    std::expected<void, QString> read(const QString& path);
     bool save(const QString& path, std::shared_ptr<StatusController> controller);
     // save with the reason of a failure; an interruption answers with interruptedMessage().
     std::expected<void, QString> write(const QString& path, std::shared_ptr<StatusController> controller);

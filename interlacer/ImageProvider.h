@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <expected>
 #include <memory>
 
 class ImageProvider {
@@ -13,6 +14,14 @@ public:
     virtual std::uint16_t getNumberOfImages() const = 0;
     // A new image of view `index` (0 to count - 1, not bounds-tested), owned by the caller.
     virtual std::unique_ptr<Image> getImage(std::uint16_t index) const = 0;
+    // The same as getImage, or the reason (without the view's name) why view `index` cannot be
+    // made; an empty reason when none is known.
+    virtual std::expected<std::unique_ptr<Image>, QString> readImage(std::uint16_t index) const {
+        std::unique_ptr<Image> image = getImage(index);
+        if (!image || image->getWidth() == 0 || image->getHeight() == 0)
+            return std::unexpected(QString());
+        return image;
+    }
     // How a failure to produce view `index` names it to the user.
     virtual QString getImageName(std::uint16_t index) const {
         return QObject::tr("image %1").arg(static_cast<unsigned int>(index) + 1);

@@ -16,33 +16,34 @@
 
 namespace {
 
-// Loads a view away from the interlacing thread, so that decoding the next file overlaps the
-// accumulation of the current one. Never throws: a failure yields no image.
-std::future<std::unique_ptr<Image>> fetch(const ImageProvider& provider, std::uint16_t index) {
-    return std::async(std::launch::async, [&provider, index]() -> std::unique_ptr<Image> {
-        try {
-            return provider.getImage(index);
-        } catch (...) {
-            return nullptr;
-        }
-    });
-}
+// A view, or the reason (possibly empty) why it could not be made.
+using LoadedView = std::expected<std::unique_ptr<Image>, QString>;
 
-std::unique_ptr<Image> take(std::future<std::unique_ptr<Image>>& pending) {
-    if (!pending.valid())
-        return nullptr;
+// Loads a view away from the interlacing thread, so that decoding the next file overlaps the
+// accumulation of the current one. Never throws: a failure yields its reason.
+LoadedView load(const ImageProvider& provider, std::uint16_t index) {
     try {
-        return pending.get();
+        return provider.readImage(index);
+    } catch (const std::bad_alloc&) {
+        return std::unexpected(QObject::tr("not enough memory"));
+    } catch (const std::exception& e) {
+        return std::unexpected(QString::fromUtf8(e.what()));
     } catch (...) {
-        return nullptr;
+        return std::unexpected(QString());
     }
 }
 
-std::unique_ptr<Image> load(const ImageProvider& provider, std::uint16_t index) {
+std::future<LoadedView> fetch(const ImageProvider& provider, std::uint16_t index) {
+    return std::async(std::launch::async, [&provider, index] { return load(provider, index); });
+}
+
+LoadedView take(std::future<LoadedView>& pending) {
+    if (!pending.valid())
+        return std::unexpected(QString());
     try {
-        return provider.getImage(index);
+        return pending.get();
     } catch (...) {
-        return nullptr;
+        return std::unexpected(QString());
     }
 }
 
@@ -248,14 +249,14 @@ std::expected<void, QString> Interlacer::interlace() {
 
     // Views in loading order. Generated views cost nothing to make: once the first shows that
     // the provider's views hold no pixels, the rest are made on this thread when needed.
-    std::deque<std::future<std::unique_ptr<Image>>> pending;
+    std::deque<std::future<LoadedView>> pending;
     std::uint16_t nextToLoad = 0;
     bool ahead = true;
     if (writes && n > 0)
         pending.push_back(fetch(*m_data.provider, nextToLoad++));
-    auto nextView = [&]() -> std::unique_ptr<Image> {
+    auto nextView = [&]() -> LoadedView {
         if (!pending.empty()) {
-            std::unique_ptr<Image> view = take(pending.front());
+            LoadedView view = take(pending.front());
             pending.pop_front();
             return view;
         }
@@ -302,16 +303,20 @@ std::expected<void, QString> Interlacer::interlace() {
         if (!writes)
             continue;
 
-        std::unique_ptr<Image> view = nextView();
-        if (i == 1 && view && !view->storesPixels())
+        LoadedView loaded = nextView();
+        if (i == 1 && loaded && *loaded && !(*loaded)->storesPixels())
             ahead = false;
         loadAhead();
 
-        if (!view || view->getWidth() == 0 || view->getHeight() == 0) {
+        if (!loaded || !*loaded || (*loaded)->getWidth() == 0 || (*loaded)->getHeight() == 0) {
             discardPending();
             blacken();
-            return std::unexpected(QObject::tr("Cannot read %1.").arg(m_data.provider->getImageName(index)));
+            const QString name = m_data.provider->getImageName(index);
+            if (!loaded && !loaded.error().isEmpty())
+                return std::unexpected(QObject::tr("Cannot read %1: %2.").arg(name, loaded.error()));
+            return std::unexpected(QObject::tr("Cannot read %1.").arg(name));
         }
+        std::unique_ptr<Image> view = std::move(*loaded);
 
         InterlaceRunnable::Pass pass;
         pass.canvas = &canvas;

@@ -7,6 +7,7 @@
 #include "interlacer/MemoryPolicy.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
+#include "interlacer/ViewFileReader.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -43,27 +44,8 @@ bool positive(double value) {
 }
 
 // Size of an image file from its header, without decoding the pixels; the reason on failure.
-// Qt reads the common headers cheaply; a file it cannot place is asked of GraphicsMagick, which
-// decodes the views later.
 std::expected<QSize, QString> readSize(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::unexpected(file.errorString());
-    QImageReader reader(&file);
-    const QSize size = reader.size();
-    if (size.isValid())
-        return size;
-    const QString reason = reader.errorString();
-    file.seek(0);
-    const QByteArray bytes = file.readAll();
-    try {
-        Magick::Image image;
-        image.quiet(true);
-        image.ping(Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return QSize(static_cast<int>(image.columns()), static_cast<int>(image.rows()));
-    } catch (const std::exception&) {
-        return std::unexpected(reason.isEmpty() ? QObject::tr("not an image") : reason);
-    }
+    return tavrimond::ViewFileReader::readSize(path);
 }
 
 } // namespace

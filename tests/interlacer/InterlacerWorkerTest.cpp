@@ -343,6 +343,41 @@ TEST_F(InterlacerWorkerTest, ATruncatedViewFailsTheJob) {
     EXPECT_TRUE(job.failedWith(views[1])) << job.secondaryLog.last().getMessage().toStdString();
 }
 
+TEST_F(InterlacerWorkerTest, HostileViewsFailTheJobNamingTheFile) {
+    const QString jpeg = dir.filePath("photo.jpg");
+    ASSERT_TRUE(TestImages::write(jpeg, 60, 80, [](int x, int y) { return QColor(x * 4, y * 3, (x * y) % 256); }, "JPG"));
+    QFile whole(jpeg);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = dir.filePath("cut.jpg");
+    {
+        QFile file(cut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.left(bytes.size() / 2));
+    }
+    const QString device = dir.filePath("b.png");
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    const struct {
+        const char* name;
+        QString view;
+        const char* reason;
+    } cases[] = {
+        // Was interlaced with a grey band and no warning.
+        {"truncated JPEG", cut, "truncated or corrupt"},
+        // Was read until memory ran out ("std::bad_alloc", not naming the file).
+        {"link to a device", device, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job(basic({jpeg, c.view, jpeg}));
+        job.run();
+        EXPECT_TRUE(job.failedWith(c.view)) << job.secondaryLog.last().getMessage().toStdString();
+        EXPECT_TRUE(job.failedWith(c.reason)) << job.secondaryLog.last().getMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(output()));
+    }
+}
+
 TEST_F(InterlacerWorkerTest, ReadsJpegAndTiffViews) {
     const QString jpeg = dir.filePath("a.jpg");
     const QString tiff = dir.filePath("b.tif");

@@ -141,4 +141,17 @@ TEST_F(InterlaceEndToEnd, UnwrittenImageIsAFailure) {
     EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));
 }
 
+TEST_F(InterlaceEndToEnd, AViewLinkedToADeviceFailsNamingIt) {
+    // Such a link was read until memory ran out, and the message did not name the file.
+    writeViews(2, 24, 8);
+    ASSERT_TRUE(QFile::link("/dev/zero", root + "/views/b.png"));
+    const ProgramRun run = interlace({"--op", "20", "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw", "1",
+                                      "--ih", "1", "-m", "outside", "--ts", "5"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("\"" + root + "/views/b.png\": it is a device, not a regular file"))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("bad_alloc")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));
+}
+
 } // namespace
