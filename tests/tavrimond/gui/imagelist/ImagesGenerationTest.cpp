@@ -1,0 +1,170 @@
+// Thumbnails and preview images made in the background: placeholders first, the real images
+// when their jobs report, one job per file, released files skipped.
+#include "ImageListTestSupport.h"
+
+#include "common/ImageUtils.h"
+#include "tavrimond/gui/imagelist/ImagesGenerator.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavrimond;
+using namespace tavrimond::testing;
+
+namespace {
+std::shared_ptr<FileData> fileAt(const QString& path) {
+    auto file = std::make_shared<FileData>();
+    file->setFilePath(path);
+    file->setFileName(QFileInfo(path).fileName());
+    return file;
+}
+} // namespace
+
+TEST(ImagesGenerationTest, BlobsAreDecodedOnceAndScaledToEachSize) {
+    QTemporaryDir dir;
+    struct Case {
+        QSize source;
+        QSize thumbnail;
+        QSize image;
+    };
+    const Case cases[] = {
+        {{50, 30}, {80, 48}, {50, 30}},
+        {{4000, 3000}, {80, 60}, {2000, 1500}},
+        {{30, 300}, {8, 80}, {30, 300}},
+    };
+    for (const Case& c : cases) {
+        QImage source(c.source, QImage::Format_RGB32);
+        source.fill(Qt::darkCyan);
+        const QString path = dir.filePath(QString("source-%1.png").arg(c.source.width()));
+        ASSERT_TRUE(source.save(path));
+        ImagesGenerator generator({80, 2000}, fileAt(path));
+        const QList<QByteArray> blobs = generator.generateImages(path, {80, 2000});
+        ASSERT_EQ(blobs.size(), 2);
+        EXPECT_EQ(ImageUtils::blobToImage(blobs[0]).size(), c.thumbnail) << c.source.width();
+        EXPECT_EQ(ImageUtils::blobToImage(blobs[1]).size(), c.image) << c.source.width();
+    }
+}
+
+TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
+    QTemporaryDir dir;
+    QImage source(400, 300, QImage::Format_RGB32);
+    source.fill(Qt::red);
+    const QString path = dir.filePath("red.png");
+    ASSERT_TRUE(source.save(path));
+
+    auto files = std::make_shared<FilesData>();
+    files->append(fileAt(path));
+    files->append(fileAt(dir.filePath("missing.png")));
+    ImageListViewModel model(2);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+    model.setModel(files, {});
+
+    // The results come back through the event loop: right now only placeholders are there.
+    for (const auto& file : *files) {
+        EXPECT_FALSE(file->isThumbnailGenerated());
+        const QImage placeholder = ImageUtils::blobToImage(file->thumbnail());
+        EXPECT_FALSE(placeholder.isNull());
+        EXPECT_EQ(std::max(placeholder.width(), placeholder.height()), 80);
+        EXPECT_TRUE(file->image().isEmpty());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(files->item(0)->isThumbnailGenerated() && files->item(1)->isThumbnailGenerated(), 20000);
+
+    const auto red = files->item(0);
+    const QImage thumbnail = ImageUtils::blobToImage(red->thumbnail());
+    EXPECT_EQ(thumbnail.size(), QSize(80, 60));
+    EXPECT_GT(qRed(thumbnail.pixel(40, 30)), 200);
+    EXPECT_LT(qGreen(thumbnail.pixel(40, 30)), 60);
+    EXPECT_EQ(ImageUtils::blobToImage(red->image()).size(), QSize(400, 300));
+    EXPECT_EQ(red->refocusedThumbnail(), red->thumbnail());
+    EXPECT_EQ(red->refocusedImage(), red->image());
+
+    // The missing file gets the error picture and counts as done.
+    const auto missing = files->item(1);
+    EXPECT_FALSE(ImageUtils::blobToImage(missing->thumbnail()).isNull());
+    EXPECT_FALSE(missing->image().isEmpty());
+
+    // Per file: the placeholder (260) at once, then one change with the four blobs.
+    const QList<int> blobRoles{FileData::ThumbnailRole, FileData::ImageRole, FileData::RefocusedThumbnailRole,
+                               FileData::RefocusedImageRole};
+    for (int row = 0; row < 2; ++row) {
+        QList<QList<int>> rolesOfRow;
+        for (const auto& change : changes)
+            if (change.at(0).value<QModelIndex>().row() == row)
+                rolesOfRow.append(change.at(2).value<QList<int>>());
+        ASSERT_EQ(rolesOfRow.size(), 2) << row;
+        EXPECT_TRUE(rolesOfRow[0].contains(FileData::ThumbnailRole));
+        EXPECT_FALSE(rolesOfRow[0].contains(FileData::ImageRole));
+        EXPECT_EQ(rolesOfRow[1], blobRoles);
+    }
+}
+
+TEST(ImagesGenerationTest, OneJobPerFileForEachBindingAndEachNewRow) {
+    JobCounters counters;
+    ImageListViewModel model(10);
+    model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
+    auto files = makeFiles("ABCDEFGH");
+    model.setModel(files, {2, 3, 4});
+    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 8, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(files->begin(), files->end(),
+                                         [](const auto& f) { return f->isThumbnailGenerated(); }),
+                             20000);
+    EXPECT_EQ(counters.generated.load(), 8);
+
+    // Binding makes all again, generated or not.
+    model.setModel(files, {});
+    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 16, 20000);
+    EXPECT_EQ(counters.generated.load(), 16);
+
+    // A later insertion is made once, however many lists were bound before; a copy that
+    // already has its images is not made again.
+    auto other = makeFiles("XY");
+    model.setModel(other, {});
+    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 18, 20000);
+    auto fresh = std::make_shared<FileData>();
+    fresh->setFilePath("/nonexistent/fresh.png");
+    other->append(fresh);
+    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 19, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(fresh->isThumbnailGenerated(), 20000);
+    auto copy = std::make_shared<FileData>(*fresh);
+    model.insertItem(0, copy);
+    files->append(std::make_shared<FileData>()); // the old list: no longer followed
+    QCoreApplication::processEvents();
+    EXPECT_EQ(counters.ran.load(), 19);
+    EXPECT_EQ(counters.generated.load(), 19);
+    EXPECT_EQ(copy->thumbnail(), fresh->thumbnail());
+}
+
+TEST(ImagesGenerationTest, FilesReleasedBeforeTheirJobsRunAreSkipped) {
+    JobCounters counters;
+    counters.holdFirst = true;
+    ImageListViewModel model(1);
+    model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
+    auto files = makeFiles("ABC");
+    model.setModel(files, {});
+    QTRY_VERIFY_WITH_TIMEOUT(counters.firstStarted.load(), 20000);
+    // The first job is running; the two others wait in the queue. Release all three files.
+    files->clear();
+    counters.gate.release();
+    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 3, 20000);
+    EXPECT_EQ(counters.generated.load(), 1);
+    EXPECT_EQ(counters.emitted.load(), 1);
+}
+
+TEST(ImagesGenerationTest, DestroyingTheModelWithJobsPendingIsSafe) {
+    JobCounters counters;
+    counters.holdFirst = true;
+    auto files = makeFiles("ABCDEF");
+    {
+        ImageListViewModel model(1);
+        model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
+        model.setModel(files, {});
+        QTRY_VERIFY_WITH_TIMEOUT(counters.firstStarted.load(), 20000);
+        counters.gate.release();
+    }
+    // The running job finished; its result, arriving after the model, is dropped.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(files->item(0)->isThumbnailGenerated());
+    EXPECT_LE(counters.ran.load(), 6);
+}
