@@ -18,6 +18,7 @@ public:
     // Neither repaints: the caller repaints the bar once after changing its marks.
     void resetHighlights();
     void addHighlight(int value, const QColor& color);
+    const QList<std::pair<int, QColor>>& getHighlights() const { return highlights; }
 
     // The line drawn for a mark at value across the groove: for a horizontal bar a vertical
     // line at the value's share of the groove width (integer arithmetic), and conversely.

@@ -6,7 +6,15 @@
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
 #include "tavrimond/gui/imagelist/ImagesGeneratorFactory.h"
 
+#include "common/ImageUtils.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <QSemaphore>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 #include <atomic>
 #include <memory>
 
@@ -95,5 +103,45 @@ public:
 private:
     JobCounters& counters;
 };
+
+// A model without image jobs bound to named files whose thumbnails are 80 x 60 pictures in
+// distinct colours (set after binding, which puts the loading placeholder in first).
+struct ThumbnailedList {
+    explicit ThumbnailedList(const QString& names, const QString& states = QString())
+        : files(makeFiles(names, states)) {
+        model.setImagesGeneratorFactory(std::make_unique<NoJobsFactory>());
+        model.setModel(files, {});
+        for (int row = 0; row < files->size(); ++row) {
+            QImage thumbnail(80, 60, QImage::Format_RGB32);
+            thumbnail.fill(QColor::fromHsv((row * 47) % 360, 160, 200));
+            files->item(row)->setThumbnail(ImageUtils::imageToBlob(thumbnail));
+            files->item(row)->setThumbnailGenerated(true);
+        }
+    }
+    ImageListViewModel model{1};
+    std::shared_ptr<FilesData> files;
+};
+
+// Answers the next modal message box from inside its event loop with the button, after
+// running the given step (for example a change of the list while the question is open).
+inline void answerNextMessageBox(QMessageBox::StandardButton button, std::function<void()> meanwhile = {},
+                                 bool* seen = nullptr) {
+    QTimer::singleShot(0, [button, meanwhile, seen] {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())), 10000);
+        if (seen)
+            *seen = true;
+        if (meanwhile)
+            meanwhile();
+        box->button(button)->click();
+    });
+}
+
+// Saves a grab for a person to look at when TAVRIMOND_SHOTS names a folder.
+inline void keepShot(QWidget& widget, const QString& name) {
+    const QString folder = qEnvironmentVariable("TAVRIMOND_SHOTS");
+    if (!folder.isEmpty())
+        widget.grab().save(folder + "/" + name + ".png");
+}
 
 } // namespace tavrimond::testing
