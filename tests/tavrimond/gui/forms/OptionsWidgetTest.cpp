@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
+#include <QStyle>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
@@ -34,6 +36,22 @@ QStringList writesOnOpening(formtest::ScopedSettings& settings) {
         keys << write[0].toString() + "=" + write[1].toString();
     return keys;
 }
+
+// Puts the application's style, palette and icon theme back as they were, so that a theme
+// switched by a test does not restyle the tests that follow in the same program.
+class ScopedLook {
+public:
+    ScopedLook() : m_style(QApplication::style()->name()), m_iconTheme(QIcon::themeName()) {}
+    ~ScopedLook() {
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(QPalette());
+        QIcon::setThemeName(m_iconTheme);
+    }
+
+private:
+    QString m_style;
+    QString m_iconTheme;
+};
 
 } // namespace
 
@@ -121,12 +139,15 @@ TEST(OptionsWidgetTest, LengthUnitAndThemeTakeEffectAtOnce) {
     EXPECT_EQ(openField.text(), "25.4");
     EXPECT_EQ(openField.value(), "10");
 
+    ScopedLook look;
     form.findChild<QComboBox*>("themeComboBox")->setCurrentIndex(1);
     EXPECT_EQ(settings->value(Options::THEME).toString(), "Dark");
     EXPECT_EQ(QIcon::themeName(), "dark-style");
+    const QColor darkWindow = QApplication::palette().color(QPalette::Window);
     form.findChild<QComboBox*>("themeComboBox")->setCurrentIndex(0);
     EXPECT_EQ(settings->value(Options::THEME).toString(), "Light");
     EXPECT_EQ(QIcon::themeName(), "light-style");
+    EXPECT_LT(darkWindow.lightness(), QApplication::palette().color(QPalette::Window).lightness());
 }
 
 TEST(OptionsWidgetTest, CancellingTheFolderChoiceChangesNothing) {
