@@ -90,6 +90,24 @@ TEST(PrintMenuBarTest, MarginsKeepTheContentInTheProportionsOfThePrint) {
     }
 }
 
+TEST(PrintMenuBarTest, TheTopBottomMarginMirrorsTheLockAndNeedsAHeight) {
+    Panel p;
+    p.print->setWidth("10");
+    p.print->setHeight("8");
+    p.type("marginHeightField", "0.8");
+    EXPECT_EQ(p.print->marginWidth(), "1");
+    p.type("marginHeightField", "4");
+    EXPECT_EQ(p.print->marginHeight(), "0.8");
+    EXPECT_EQ(p.field<QLineEdit>("marginHeightField")->text(), "0.8");
+
+    // Without the companion size there is nothing to judge by: stored as typed, no lock.
+    Panel q;
+    q.print->setWidth("10");
+    q.type("marginHeightField", "6");
+    EXPECT_EQ(q.print->marginHeight(), "6");
+    EXPECT_EQ(q.print->marginWidth(), "");
+}
+
 TEST(PrintMenuBarTest, SizesAndPositionRunTheLock) {
     Panel p;
     p.print->setWidth("10");
