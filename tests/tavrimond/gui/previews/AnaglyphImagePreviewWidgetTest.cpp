@@ -166,7 +166,7 @@ TEST(AnaglyphImagePreviewWidgetTest, AnaglyphOnScreen) {
     const QImage expected = ImageUtils::balancedAnaglyph(view(-12), view(12)).convertToFormat(QImage::Format_RGB32);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownImage(preview) == expected; }, 10000));
     QCoreApplication::processEvents();
-    saveShot(preview.grab().toImage(), "anaglyph-balanced.png");
+    saveShot(preview, "anaglyph-balanced.png");
     const QImage anaglyph = shownImage(preview);
     // Left edge of the square: seen by the left eye only, so red-heavy.
     const QRgb leftOnly = anaglyph.pixel(240 - 12 + 4, 200);
@@ -175,7 +175,7 @@ TEST(AnaglyphImagePreviewWidgetTest, AnaglyphOnScreen) {
     preview.getGrayAnaglyphAction()->trigger();
     ASSERT_TRUE(waitForImages(updated, before + 1));
     QCoreApplication::processEvents();
-    saveShot(preview.grab().toImage(), "anaglyph-gray.png");
+    saveShot(preview, "anaglyph-gray.png");
 }
 
 } // namespace

@@ -183,14 +183,14 @@ TEST(DefaultImageFilterTest, PagePreviewWithMarginsOnScreen) {
     preview.setImage(gradientImage(1600, 1000));
     QCoreApplication::processEvents();
     const QImage shot = preview.grab().toImage();
-    saveShot(shot, "page-preview-margins.png");
+    saveShot(preview, "page-preview-margins.png");
     // The page (white) shows around the two copies of the image.
     const QPoint centre = preview.viewport()->mapTo(&preview, QPoint(320, 240));
     EXPECT_FALSE(isWhite(shot.pixel(centre)));
     print->setWidth("abc");
     emit print->dataChanged();
     QCoreApplication::processEvents();
-    saveShot(preview.grab().toImage(), "page-preview-requirements.png");
+    saveShot(preview, "page-preview-requirements.png");
     EXPECT_TRUE(preview.getImageWidget()->pixmap().isNull());
 }
 

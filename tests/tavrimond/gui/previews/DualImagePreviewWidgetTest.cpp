@@ -9,6 +9,8 @@
 #include "TestPlugin.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedLayout>
 #include <QToolBar>
@@ -127,6 +129,33 @@ TEST(CompositeImagePreviewWidgetTest, SharedActionsFollowTheFirstPreviewWhicheve
     EXPECT_TRUE(second->isFitToWindow());
 }
 
+TEST(CompositeImagePreviewWidgetTest, AnaglyphAreaWithItsToolBarOnScreen) {
+    // The window's light look, so that the tool bar shows its icons.
+    const QString previousTheme = QIcon::themeName();
+    QIcon::setThemeName("light-style");
+    auto restoreTheme = qScopeGuard([&] { QIcon::setThemeName(previousTheme); });
+    auto* first = new ImagePreviewWidget;
+    auto* second = new ActionPreview;
+    QAction colour(QIcon::fromTheme("anaglyph"), QString());
+    QAction grey(QIcon::fromTheme("gray-anaglyph"), QString());
+    second->own = {&colour, &grey};
+    CompositeImagePreviewWidget composite(first, second);
+    composite.resize(640, 420);
+    ASSERT_TRUE(showAndWait(composite));
+    first->setImage(gradientImage(1200, 800));
+    second->setImage(gradientImage(1200, 800).mirrored(true, false));
+    composite.setPreviewMode(SECOND_PREVIEW);
+    composite.getZoomInAction()->trigger();
+    QCoreApplication::processEvents();
+    saveShot(composite, "composite-second-zoomed.png");
+    // The second preview is on top, with its own tool bar under it.
+    EXPECT_TRUE(second->addToolBar()->isVisible());
+    const QPoint centre = second->viewport()->mapTo(&composite, second->viewport()->rect().center());
+    const QImage shot = composite.grab().toImage();
+    const QImage mirrored = second->getImageWidget()->grab().toImage();
+    EXPECT_EQ(shot.pixel(centre), mirrored.pixel(second->getImageWidget()->mapFrom(&composite, centre)));
+}
+
 class SplitTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -160,7 +189,7 @@ TEST_F(SplitTest, NewSplitShowsBothHalvesAtTheMiddle) {
     EXPECT_EQ(first->geometry(), QRect(QPoint(0, 0), area()));
     EXPECT_EQ(second->geometry(), QRect(QPoint(0, 0), area()));
     QImage image = shot();
-    saveShot(image, "split-vertical.png");
+    saveShot(*split, "split-vertical.png");
     const int y = h / 2;
     EXPECT_EQ(QColor(image.pixel(200, y)), QColor(Qt::red));
     EXPECT_EQ(QColor(image.pixel(390, y)), QColor(Qt::red));
@@ -253,6 +282,29 @@ TEST_F(SplitTest, BothPanesZoomAndScrollAsOne) {
     EXPECT_EQ(second->horizontalScrollBar()->value(), first->horizontalScrollBar()->value());
     EXPECT_EQ(second->verticalScrollBar()->value(), first->verticalScrollBar()->value());
     first->horizontalScrollBar()->setValue(first->horizontalScrollBar()->value() + 37);
+    EXPECT_EQ(second->horizontalScrollBar()->value(), first->horizontalScrollBar()->value());
+}
+
+TEST_F(SplitTest, ZoomedAndScrolledSplitWipesBetweenTheSameSpotOfBothImages) {
+    const QImage picture = gradientImage(1600, 1000);
+    first->setImage(picture);
+    second->setImage(picture.convertToFormat(QImage::Format_Grayscale8).convertToFormat(QImage::Format_RGB32));
+    split->setSplitValue(0.4);
+    sendWheel(first->viewport(), QPointF(300, 200), 120);
+    sendWheel(first->viewport(), QPointF(300, 200), 120);
+    first->horizontalScrollBar()->setValue(first->horizontalScrollBar()->value() + 60);
+    QCoreApplication::processEvents();
+    const QImage image = shot();
+    saveShot(*split, "split-zoomed-scrolled.png");
+    // Across the divider the wipe shows the same spot: the grey pane continues the colour
+    // pane's picture at the same scale and offset.
+    const int p = int(area().width() * 0.4);
+    const int y = area().height() / 2;
+    const QRgb colourSide = image.pixel(p - 8, y);
+    const QRgb greySide = image.pixel(p + 8, y);
+    EXPECT_NE(qRed(colourSide), qBlue(colourSide)) << "colour pane left of the divider";
+    EXPECT_EQ(qRed(greySide), qBlue(greySide)) << "grey pane right of the divider";
+    EXPECT_NEAR(qGray(colourSide), qGray(greySide), 12);
     EXPECT_EQ(second->horizontalScrollBar()->value(), first->horizontalScrollBar()->value());
 }
 

@@ -305,7 +305,7 @@ TEST_F(ImagePreviewWidgetTest, OverlaysFollowTheVisiblePartWhenZoomedAndScrolled
     preview->verticalScrollBar()->setValue(preview->verticalScrollBar()->maximum() * 2 / 3);
     QCoreApplication::processEvents();
     const QImage shot = preview->grab().toImage();
-    saveShot(shot, "preview-zoomed-scrolled.png");
+    saveShot(*preview, "preview-zoomed-scrolled.png");
     const QPoint rulerPoint = preview->viewport()->mapTo(preview.get(), QPoint(10, 300));
     EXPECT_EQ(shot.pixelColor(rulerPoint), QColor(255, 255, 0)) << "the ruler is on screen";
     const QRect visible = preview->getImageWidget()->getViewport();

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -78,6 +80,19 @@ inline void saveShot(const QImage& image, const QString& name) {
     const QString folder = QDir::temp().filePath("tavrimond-preview-shots");
     QDir().mkpath(folder);
     image.save(QDir(folder).filePath(name));
+}
+
+// The widget's own rendering and, on a real X server (Xvfb), also what the screen shows.
+inline void saveShot(QWidget& widget, const QString& name) {
+    saveShot(widget.grab().toImage(), name);
+    if (QGuiApplication::platformName() != "xcb" || !widget.screen())
+        return;
+    QCoreApplication::processEvents();
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    const QImage screen = widget.screen()
+                              ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
+                              .toImage();
+    saveShot(screen, QString(name).replace(".png", "-screen.png"));
 }
 
 } // namespace tavrimond::test
