@@ -1,12 +1,13 @@
 // Loading and saving whole project files.
 #include "data/DataSerializer.h"
 
+#include "common/SaveFile.h"
+
 #include "data/ProjectDataSerializer.h"
 #include "data/ProjectFileScanner.h"
 #include "data/ProjectXmlWriter.h"
 
 #include <QDebug>
-#include <QSaveFile>
 
 namespace {
 
@@ -117,19 +118,13 @@ std::expected<void, QString> DataSerializer::writeProject(const ProjectData& pro
             QString("The value of \"%1\" holds characters that a project file cannot store.")
                 .arg(element.tagName()));
 
-    // The old file is replaced only when the new one was completely written.
-    QSaveFile target(fileName);
-    if (!target.open(QIODevice::WriteOnly))
-        return std::unexpected(QString("Cannot write \"%1\": %2").arg(fileName, target.errorString()));
-    const QByteArray bytes = projectText(document).toUtf8();
-    if (target.write(bytes) != bytes.size()) {
-        const QString reason = target.errorString();
-        target.cancelWriting();
-        return std::unexpected(QString("Cannot write \"%1\": %2").arg(fileName, reason));
-    }
-    if (!target.commit())
-        return std::unexpected(QString("Cannot write \"%1\": %2").arg(fileName, target.errorString()));
-    return {};
+    // The old file is replaced only when the new one was completely written and synced.
+    tavrimond::SaveFile target(fileName);
+    if (auto opened = target.open(); !opened)
+        return opened;
+    if (auto written = target.write(projectText(document).toUtf8()); !written)
+        return written;
+    return target.commit();
 }
 
 QString DataSerializer::projectText(const QDomDocument& document) {

@@ -1,6 +1,7 @@
 // Pixel access, compositing, text, loading, scaling and the PNG write of the engine's images.
 #include "interlacer/Image.h"
 
+#include "common/SaveFile.h"
 #include "common/StatusBuilder.h"
 #include "interlacer/MagickProgress.h"
 #include "interlacer/PixelCacheView.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <array>
 #include <cstring>
@@ -329,43 +329,23 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
         qCritical().noquote() << QStringLiteral("Error writing image to BLOB") << "\n" << encodeError;
         return std::unexpected(QObject::tr("Cannot encode the image: %1").arg(encodeError));
     }
-    // The bytes go to a temporary file beside the target, renamed over it only once complete,
-    // so that a failed or interrupted write leaves no partial file and an older file intact.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qCritical().noquote() << QStringLiteral("Error opening write only image file \"%1\"").arg(path);
-        return std::unexpected(QObject::tr("Cannot open \"%1\" for writing: %2").arg(path, file.errorString()));
-    }
-    qint64 written = 0;
+    // The bytes go to a temporary file beside the target, renamed over it only once complete
+    // and synced, so that a failed or interrupted write leaves no partial file and an older file
+    // intact.
+    tavrimond::SaveFile file(path);
+    std::expected<void, QString> saved = file.open();
     for (const QByteArray& piece : pieces) {
-        const qint64 n = file.write(piece.constData(), piece.size());
-        if (n != piece.size()) {
-            written += std::max<qint64>(n, 0);
+        if (!saved)
             break;
-        }
-        written += n;
+        saved = file.write(piece);
     }
-    if (written != length) {
-        qCritical().noquote() << QStringLiteral("Error writing image file \"%1\"").arg(path);
-        qCritical().noquote() << QStringLiteral("Only %1 out of %2 bytes written").arg(written).arg(length);
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return std::unexpected(QObject::tr("Cannot write \"%1\": only %2 out of %3 bytes written (%4)")
-                                   .arg(path)
-                                   .arg(written)
-                                   .arg(length)
-                                   .arg(reason));
-    }
-    if (controller && controller->isInterrupted()) {
-        file.cancelWriting();
+    if (saved && controller && controller->isInterrupted())
         return std::unexpected(interruptedMessage());
-    }
-    if (!file.commit()) {
-        qCritical().noquote() << QStringLiteral("Error writing image file \"%1\"").arg(path) << "\n"
-                              << file.errorString();
-        return std::unexpected(QObject::tr("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    }
-    return {};
+    if (saved)
+        saved = file.commit();
+    if (!saved)
+        qCritical().noquote() << saved.error();
+    return saved;
 }
 
 std::expected<std::vector<QByteArray>, QString>

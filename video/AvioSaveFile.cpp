@@ -1,4 +1,4 @@
-// FFmpeg output stream over a QSaveFile.
+// FFmpeg output stream over a SaveFile.
 #include "video/AvioSaveFile.h"
 
 #include <QFileInfo>
@@ -18,7 +18,7 @@ using WriteBuffer = const uint8_t*;
 #else
 using WriteBuffer = uint8_t*;
 #endif
-}
+} // namespace
 
 AvioSaveFile::AvioSaveFile(const QString& path) : path(path) {}
 
@@ -29,13 +29,11 @@ AvioSaveFile::~AvioSaveFile() {
 std::expected<void, QString> AvioSaveFile::open() {
     discard();
     writeFailed = false;
-    if (QFileInfo(path).isDir())
-        return std::unexpected(QStringLiteral("Cannot write %1: it is a folder").arg(path));
-    file = std::make_unique<QSaveFile>(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-        const QString reason = file->errorString();
+    writeError.clear();
+    file = std::make_unique<tavrimond::SaveFile>(path);
+    if (auto opened = file->open(); !opened) {
         file.reset();
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        return opened;
     }
 
     auto* buffer = static_cast<unsigned char*>(av_malloc(bufferSize));
@@ -56,8 +54,9 @@ int AvioSaveFile::writePacket(void* opaque, const unsigned char* data, int size)
     auto* self = static_cast<AvioSaveFile*>(opaque);
     if (size <= 0)
         return 0;
-    if (self->file->write(reinterpret_cast<const char*>(data), size) != size) {
+    if (auto written = self->file->write(reinterpret_cast<const char*>(data), size); !written) {
         self->writeFailed = true;
+        self->writeError = written.error();
         return AVERROR(EIO);
     }
     return size;
@@ -67,19 +66,19 @@ long long AvioSaveFile::seek(void* opaque, long long offset, int whence) {
     auto* self = static_cast<AvioSaveFile*>(opaque);
     switch (whence & ~AVSEEK_FORCE) {
     case AVSEEK_SIZE:
-        return self->file->size();
+        return self->file->device().size();
     case SEEK_SET:
         break;
     case SEEK_CUR:
-        offset += self->file->pos();
+        offset += self->file->device().pos();
         break;
     case SEEK_END:
-        offset += self->file->size();
+        offset += self->file->device().size();
         break;
     default:
         return AVERROR(EINVAL);
     }
-    if (offset < 0 || !self->file->seek(offset))
+    if (offset < 0 || !self->file->device().seek(offset))
         return AVERROR(EIO);
     return offset;
 }
@@ -91,24 +90,23 @@ std::expected<void, QString> AvioSaveFile::commit() {
     const bool failed = writeFailed || io->error < 0;
     release();
     if (failed) {
-        const QString reason = file->errorString();
+        const QString reason =
+            writeError.isEmpty()
+                ? QStringLiteral("Cannot write \"%1\": %2").arg(path, file->device().errorString())
+                : writeError;
         discard();
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
+        return std::unexpected(reason);
     }
-    const bool committed = file->commit();
-    const QString reason = file->errorString();
+    auto committed = file->commit();
     file.reset();
-    if (!committed)
-        return std::unexpected(QStringLiteral("Cannot write %1: %2").arg(path, reason));
-    return {};
+    return committed;
 }
 
 void AvioSaveFile::discard() {
     release();
-    // A QSaveFile destroyed without commit() removes its temporary file and leaves the
-    // target untouched.
+    // The temporary file goes; the target stays untouched.
     if (file) {
-        file->cancelWriting();
+        file->discard();
         file.reset();
     }
 }

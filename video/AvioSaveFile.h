@@ -1,9 +1,10 @@
-// FFmpeg output stream over a QSaveFile: the muxer writes to a temporary file next to the
-// target, which replaces the target only on commit(). A failed or cancelled export thus
-// never truncates or deletes an older file of the same name.
+// FFmpeg output stream over a SaveFile: the muxer writes to a temporary file next to the
+// target, which replaces the target only on commit(), once synced to the disk. A failed or
+// cancelled export thus never truncates or deletes an older file of the same name.
 #pragma once
 
-#include <QSaveFile>
+#include "common/SaveFile.h"
+
 #include <QString>
 #include <expected>
 #include <memory>
@@ -31,7 +32,8 @@ private:
     void release();
 
     QString path;
-    std::unique_ptr<QSaveFile> file;
+    std::unique_ptr<tavrimond::SaveFile> file;
     AVIOContext* io = nullptr;
     bool writeFailed = false;
+    QString writeError;
 };

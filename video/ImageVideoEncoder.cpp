@@ -2,10 +2,11 @@
 // when complete, so a failed write never leaves a truncated image or spoils an older one.
 #include "video/ImageVideoEncoder.h"
 
+#include "common/SaveFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSaveFile>
 
 ImageVideoEncoder::ImageVideoEncoder(const QString& outputPath) : outputPath(outputPath) {}
 
@@ -19,8 +20,8 @@ std::expected<void, QString> ImageVideoEncoder::begin() {
 
 QString ImageVideoEncoder::frameFileName(std::uint32_t number) const {
     const QFileInfo info(outputPath);
-    return info.absolutePath() + "/" + info.completeBaseName() + "_" + QString("%1").arg(number, 3, 10, QChar('0')) +
-           "." + info.suffix();
+    return info.absolutePath() + "/" + info.completeBaseName() + "_" +
+           QString("%1").arg(number, 3, 10, QChar('0')) + "." + info.suffix();
 }
 
 std::expected<void, QString> ImageVideoEncoder::addFrame(const QImage& image) {
@@ -28,17 +29,17 @@ std::expected<void, QString> ImageVideoEncoder::addFrame(const QImage& image) {
     const QString fileName = frameFileName(frameCounter);
     const QByteArray format = QFileInfo(outputPath).suffix().toLower().toLatin1();
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, file.errorString()));
-    QImageWriter writer(&file, format);
+    tavrimond::SaveFile file(fileName);
+    if (auto opened = file.open(); !opened)
+        return opened;
+    QImageWriter writer(&file.device(), format);
     if (!writer.write(image)) {
-        file.cancelWriting();
-        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, writer.errorString()));
+        // A failed write to the disk tells more than the encoder's summary of it.
+        const QString reason = file.device().error() != QFileDevice::NoError ? file.device().errorString()
+                                                                             : writer.errorString();
+        return std::unexpected(QStringLiteral("Cannot write image \"%1\": %2").arg(fileName, reason));
     }
-    if (!file.commit())
-        return std::unexpected(QStringLiteral("Cannot write image %1: %2").arg(fileName, file.errorString()));
-    return {};
+    return file.commit();
 }
 
 std::expected<void, QString> ImageVideoEncoder::end() {

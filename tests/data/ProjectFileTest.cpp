@@ -2,6 +2,7 @@
 // hand-written files, rejection of foreign files and safe saving.
 #include "QtPrinters.h"
 
+#include "common/SaveFile.h"
 #include "data/DataSerializer.h"
 #include "data/DataUtils.h"
 #include "data/FilesDataSerializer.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace {
@@ -545,6 +547,27 @@ TEST_F(ProjectFileTest, FailedSaveLeavesTheOldFile) {
     EXPECT_FALSE(save(*project, path("no/such/folder/p.tavrimond")));
     EXPECT_FALSE(QFile::exists(path("no/such/folder/p.tavrimond")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"keep.tavrimond"}));
+}
+
+TEST_F(ProjectFileTest, AFailedSyncIsAFailedSave) {
+    // A project save reported success although the data never reached the disk.
+    const auto project = richProject();
+    ASSERT_TRUE(save(*project, path("keep.tavrimond")));
+    const QByteArray before = readAll(path("keep.tavrimond"));
+    project->print()->setWidth("12");
+    const auto previous = tavrimond::SaveFile::setSyncFunction([](int) {
+        errno = EDQUOT;
+        return -1;
+    });
+    const bool saved = save(*project, path("keep.tavrimond"));
+    const auto written = DataSerializer::writeProject(*project, path("keep.tavrimond"));
+    tavrimond::SaveFile::setSyncFunction(previous);
+    EXPECT_FALSE(saved);
+    ASSERT_FALSE(written);
+    EXPECT_TRUE(written.error().contains(path("keep.tavrimond"))) << written.error().toStdString();
+    EXPECT_TRUE(written.error().contains("Disk quota exceeded")) << written.error().toStdString();
+    EXPECT_EQ(readAll(path("keep.tavrimond")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"keep.tavrimond"}));
 }
 
 TEST_F(ProjectFileTest, SavedFilesGetOrdinaryPermissions) {

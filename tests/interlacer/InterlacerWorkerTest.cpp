@@ -1,6 +1,7 @@
 // The interlacing job end to end: geometry, windows, margins and marks, stretch and resolution,
 // statuses on both channels, failures with their reasons, interruption, and the written file.
 #include "TestImages.h"
+#include "common/SaveFile.h"
 #include "interlacer/InterlacerWorker.h"
 
 #include <QDir>
@@ -376,6 +377,28 @@ TEST_F(InterlacerWorkerTest, HostileViewsFailTheJobNamingTheFile) {
         EXPECT_TRUE(job.failedWith(c.reason)) << job.secondaryLog.last().getMessage().toStdString();
         EXPECT_FALSE(QFile::exists(output()));
     }
+}
+
+TEST_F(InterlacerWorkerTest, AFailedSyncFailsTheJobAndKeepsTheOlderPrint) {
+    // The job reported success and replaced the older print although the disk kept nothing.
+    {
+        QFile old(output());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("older print");
+    }
+    const auto previous = tavrimond::SaveFile::setSyncFunction([](int) {
+        errno = EIO;
+        return -1;
+    });
+    Job job(basic(makeViews(2, 30, 100)));
+    job.run();
+    tavrimond::SaveFile::setSyncFunction(previous);
+    EXPECT_TRUE(job.failedWith(output())) << job.secondaryLog.last().getMessage().toStdString();
+    EXPECT_TRUE(job.failedWith("synced")) << job.secondaryLog.last().getMessage().toStdString();
+    QFile old(output());
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "older print");
+    EXPECT_EQ(QDir(dir.path()).entryList({"*out.png*"}, QDir::Files | QDir::Hidden), QStringList{"out.png"});
 }
 
 TEST_F(InterlacerWorkerTest, ReadsJpegAndTiffViews) {

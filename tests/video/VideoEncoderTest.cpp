@@ -2,6 +2,7 @@
 // that must leave an older file at the output path alone.
 #include "VideoTestSupport.h"
 
+#include "common/SaveFile.h"
 #include "common/StatusBuilder.h"
 #include "video/Mp4VideoEncoder.h"
 #include "video/VideoReader.h"
@@ -9,6 +10,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 using namespace VideoTestSupport;
 
@@ -218,6 +221,30 @@ TEST_P(VideoEncoderTest, FailuresKeepTheOlderFileAndAreReported) {
         EXPECT_EQ(readAll(output()), old);
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
     }
+}
+
+namespace {
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+} // namespace
+
+TEST_P(VideoEncoderTest, AFailedSyncFailsTheExportAndKeepsTheOlderFile) {
+    writeOldFile("older video");
+    const auto previous = tavrimond::SaveFile::setSyncFunction(&failingSync);
+    auto encoder = makeEncoder(GetParam(), output(), 64, 48, false, root());
+    auto begun = encoder->begin();
+    ASSERT_TRUE(begun) << begun.error().toStdString();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(encoder->addFrame(quadrantFrame(i)));
+    auto ended = encoder->end();
+    tavrimond::SaveFile::setSyncFunction(previous);
+    ASSERT_FALSE(ended);
+    EXPECT_TRUE(ended.error().contains(output())) << ended.error().toStdString();
+    EXPECT_TRUE(ended.error().contains("synced")) << ended.error().toStdString();
+    EXPECT_EQ(readAll(output()), "older video");
+    EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(", ").toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, VideoEncoderTest, ::testing::Values(Format::Webm, Format::Mp4),

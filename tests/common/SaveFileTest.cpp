@@ -1,0 +1,186 @@
+// Files written under a hidden temporary name and renamed once complete and synced: a failed
+// sync or write fails the save with the file's name and the system's reason, leaves the older
+// file as it was and no temporary file behind.
+#include "common/SaveFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+
+using tavrimond::SaveFile;
+
+namespace {
+
+int failingSync(int) {
+    errno = EIO;
+    return -1;
+}
+
+// What the folder holds at the moment of the sync, seen from inside it.
+QStringList duringSync;
+QString watchedFolder;
+int watchingSync(int descriptor) {
+    duringSync = QDir(watchedFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return ::fsync(descriptor);
+}
+
+// Puts a sync function in place for the life of a test.
+struct SyncReplacement {
+    explicit SyncReplacement(SaveFile::SyncFunction sync) : previous(SaveFile::setSyncFunction(sync)) {}
+    ~SyncReplacement() { SaveFile::setSyncFunction(previous); }
+    SaveFile::SyncFunction previous;
+};
+
+// A limit on the size of files this process writes: writes beyond it fail with EFBIG, as they
+// would on a full disk with ENOSPC.
+struct FileSizeLimit {
+    explicit FileSizeLimit(rlim_t bytes) {
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    rlimit previous{};
+    void (*previousHandler)(int) = nullptr;
+};
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+std::expected<void, QString> save(const QString& path, const QByteArray& bytes) {
+    SaveFile file(path);
+    if (auto opened = file.open(); !opened)
+        return opened;
+    if (auto written = file.write(bytes); !written)
+        return written;
+    return file.commit();
+}
+
+class SaveFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(SaveFileTest, ReplacesTheTargetOnlyOnceComplete) {
+    writeAll(path("out.png"), "old");
+    {
+        SaveFile file(path("out.png"));
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(QByteArray("new")));
+        EXPECT_EQ(readAll(path("out.png")), "old");
+        // Abandoned without commit.
+    }
+    EXPECT_EQ(readAll(path("out.png")), "old");
+    EXPECT_EQ(entries(), QStringList{"out.png"});
+
+    ASSERT_TRUE(save(path("out.png"), "new"));
+    EXPECT_EQ(readAll(path("out.png")), "new");
+    ASSERT_TRUE(save(path("fresh.png"), "fresh"));
+    EXPECT_EQ(readAll(path("fresh.png")), "fresh");
+    EXPECT_EQ(entries(), QStringList({"fresh.png", "out.png"}));
+}
+
+TEST_F(SaveFileTest, AFailedSyncFailsTheSaveAndKeepsTheOlderFile) {
+    const SyncReplacement failing(&failingSync);
+    for (const char* name : {"old.png", "new.png"}) {
+        SCOPED_TRACE(name);
+        const bool existed = QByteArray(name) == "old.png";
+        if (existed)
+            writeAll(path(name), "old");
+        const auto saved = save(path(name), "new content");
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().contains(path(name))) << saved.error().toStdString();
+        EXPECT_TRUE(saved.error().contains("synced")) << saved.error().toStdString();
+        EXPECT_TRUE(saved.error().contains("Input/output error")) << saved.error().toStdString();
+        EXPECT_EQ(QFile::exists(path(name)), existed);
+        if (existed)
+            EXPECT_EQ(readAll(path(name)), "old");
+    }
+    EXPECT_EQ(entries(), QStringList{"old.png"});
+}
+
+TEST_F(SaveFileTest, TemporaryFilesAreHiddenAndNamedAfterTheProgram) {
+    EXPECT_EQ(SaveFile::temporaryPrefix("/data/prints/out.png"), "/data/prints/.out.png.tavrimond-");
+    // While the data is synced, the folder shows either nothing new (an unnamed temporary file)
+    // or one hidden name that says whose it is.
+    writeAll(path("out.png"), "old");
+    watchedFolder = dir.path();
+    const SyncReplacement watching(&watchingSync);
+    ASSERT_TRUE(save(path("out.png"), "new"));
+    for (const QString& name : duringSync) {
+        if (name != "out.png")
+            EXPECT_TRUE(name.startsWith(".out.png.tavrimond-")) << name.toStdString();
+    }
+    EXPECT_LE(duringSync.size(), 2);
+    EXPECT_EQ(entries(), QStringList{"out.png"});
+}
+
+TEST_F(SaveFileTest, AFullDiskIsReportedWithTheSystemsReason) {
+    writeAll(path("out.png"), "old");
+    QString message;
+    {
+        const FileSizeLimit limit(1000);
+        const auto saved = save(path("out.png"), QByteArray(5000, 'x'));
+        ASSERT_FALSE(saved);
+        message = saved.error();
+    }
+    // Once read "only -1 out of 5000 bytes written" or "(Unknown error)".
+    EXPECT_TRUE(message.contains(path("out.png"))) << message.toStdString();
+    EXPECT_TRUE(message.contains("File too large")) << message.toStdString();
+    EXPECT_EQ(readAll(path("out.png")), "old");
+    EXPECT_EQ(entries(), QStringList{"out.png"});
+}
+
+TEST_F(SaveFileTest, RefusalsNameTheFileAndTheReason) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {
+        {"folder.png", "it is a folder"},
+        {"missing/out.png", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFile file(path(c.name));
+        const auto opened = file.open();
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error(), QString("Cannot write \"%1\": %2").arg(path(c.name), c.reason));
+    }
+}
+
+TEST_F(SaveFileTest, WritesThroughALinkAndKeepsPermissions) {
+    writeAll(path("real.png"), "old");
+    ASSERT_TRUE(QFile::setPermissions(path("real.png"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                            QFileDevice::ReadUser | QFileDevice::WriteUser));
+    ASSERT_TRUE(QFile::link(path("real.png"), path("link.png")));
+    ASSERT_TRUE(save(path("link.png"), "new"));
+    EXPECT_TRUE(QFileInfo(path("link.png")).isSymLink());
+    EXPECT_EQ(readAll(path("real.png")), "new");
+    EXPECT_EQ(QFile::permissions(path("real.png")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
