@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -100,15 +101,22 @@ std::optional<QString> checkOutput(const QString& path, bool force, const QStrin
             return QStringLiteral("Output file must not be one of the input images.");
         return std::nullopt;
     }
+    // Each refusal names the path and the system's reason.
     const QDir folder = info.absoluteDir();
-    if (!folder.exists() && !QDir().mkpath(folder.absolutePath()))
-        return QStringLiteral("Cannot create output directory.");
+    if (!folder.exists()) {
+        std::error_code error;
+        std::filesystem::create_directories(QFile::encodeName(folder.absolutePath()).toStdString(), error);
+        if (error)
+            return QStringLiteral("Cannot create output directory \"%1\": %2.")
+                .arg(folder.absolutePath(), QString::fromLocal8Bit(error.message()));
+    }
     QFile probe(path);
     if (!probe.open(QIODevice::WriteOnly))
-        return QStringLiteral("Cannot create output file.");
+        return QStringLiteral("Cannot create output file \"%1\": %2.").arg(path, probe.errorString());
     probe.close();
     if (!probe.remove())
-        return QString();
+        return QStringLiteral("Cannot remove \"%1\", made to check that the output file can be written: %2.")
+            .arg(path, probe.errorString());
     return std::nullopt;
 }
 
