@@ -1,18 +1,22 @@
 // The calculator and options actions open their form in a dialog titled after it, each time a
-// new one.
+// new one; the quilt export chooses its images, refuses a quilt without an enabled image before
+// any dialog, and writes the quilt in the background.
 #include "ActionTestSupport.h"
 #include "GlobalPoolGate.h"
 
 #include "common/gui/SimpleDialog.h"
 #include "tavrimond/actions/DepthOfFieldAction.h"
+#include "tavrimond/actions/OpenQuiltWindowAction.h"
 #include "tavrimond/actions/OptionsAction.h"
 #include "tavrimond/actions/StereoBaseAction.h"
 #include "tavrimond/gui/forms/DepthOfFieldCalculatorWidget.h"
 #include "tavrimond/gui/forms/OptionsWidget.h"
+#include "tavrimond/gui/forms/QuiltWidget.h"
 #include "tavrimond/gui/forms/StereoBaseCalculatorWidget.h"
+#include "tavrimond/gui/imagelist/ImageListViewModel.h"
+#include "tavrimond/gui/imagelist/ThumbListView.h"
 
 #include <QImageReader>
-#include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,6 +94,115 @@ TEST_F(FormActionsTest, EachActionOpensItsFormTitledAfterIt) {
         EXPECT_EQ(first.parent, &window);
         EXPECT_EQ(second.title, c.title);
     }
+}
+
+class QuiltActionTest : public ActionTest {
+protected:
+    void SetUp() override {
+        ActionTest::SetUp();
+        QStringList images;
+        for (int i = 0; i < 5; ++i)
+            images << writeImage(QStringLiteral("view%1.png").arg(i), QColor::fromHsv(i * 60, 200, 200), QSize(60, 40));
+        project = smallProject(images);
+        files = project->print()->image()->files();
+        listModel.setModel(files, {});
+        view.setModel(&listModel);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        // Nothing selected: the current item alone does not choose.
+        view.selectionModel()->clearSelection();
+        action = new OpenQuiltWindowAction(&window);
+        action->setModel(project);
+        action->setThumbListView(&view);
+    }
+
+    void select(int row) {
+        view.selectionModel()->select(listModel.index(row), QItemSelectionModel::Select);
+    }
+
+    QStringList chosenPaths() const {
+        QStringList result;
+        const std::shared_ptr<FilesData> chosen = action->chooseImages();
+        for (const auto& file : *chosen)
+            result << file->filePath();
+        return result;
+    }
+
+    QString image(int i) const { return path(QStringLiteral("view%1.png").arg(i)); }
+
+    std::shared_ptr<ProjectData> project;
+    std::shared_ptr<FilesData> files;
+    ImageListViewModel listModel{1};
+    ThumbListView view;
+    QWidget window;
+    OpenQuiltWindowAction* action = nullptr;
+};
+
+TEST_F(QuiltActionTest, TheSelectionInItsOrderOrElseTheEnabledImagesTakePart) {
+    files->item(3)->setEnabled(false);
+    EXPECT_EQ(chosenPaths(), QStringList({image(0), image(1), image(2), image(4)}));
+
+    select(4);
+    select(1);
+    select(3);
+    EXPECT_EQ(chosenPaths(), QStringList({image(4), image(1), image(3)}));
+    // The chosen list does not take the images away from the project's list.
+    {
+        const auto chosen = action->chooseImages();
+    }
+    QSignalSpy changed(files.get(), &FilesData::dataChanged);
+    files->item(4)->setEnabled(false);
+    EXPECT_EQ(changed.count(), 1);
+}
+
+TEST_F(QuiltActionTest, WithoutAnEnabledImageTheExportIsRefusedBeforeAnyDialog) {
+    for (const auto& file : *files)
+        file->setEnabled(false);
+    BoxSeen box;
+    ModalScript script({answerBox(QMessageBox::Ok, &box)});
+    action->trigger();
+    script.expectDone();
+    EXPECT_EQ(box.title, "Error");
+    EXPECT_EQ(box.icon, QMessageBox::Critical);
+    EXPECT_FALSE(box.text.isEmpty());
+
+    // Without a project or a list, nothing at all.
+    OpenQuiltWindowAction bare(&window);
+    ModalScript none({});
+    bare.execute();
+    bare.setModel(project);
+    bare.execute();
+    none.expectDone();
+}
+
+TEST_F(QuiltActionTest, AnAcceptedDialogWritesTheQuiltOfTheChosenImages) {
+    select(2);
+    select(0);
+    QSignalSpy executed(action, &OpenQuiltWindowAction::actionExecuted);
+    QString quiltTitle;
+    QString fileTitle;
+    ModalScript script({[&](QWidget* modal) {
+                            quiltTitle = modal->windowTitle();
+                            auto* dialog = qobject_cast<SimpleDialog*>(modal);
+                            ASSERT_NE(dialog, nullptr);
+                            ASSERT_NE(qobject_cast<QuiltWidget*>(dialog->getContent()), nullptr);
+                            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                                if (button->text().remove('&') == "Generate")
+                                    return button->click();
+                            ADD_FAILURE() << "no Generate button";
+                        },
+                        acceptFile("quilt", {}, &fileTitle)});
+    script.ignore(isWaitingDialog);
+    action->trigger();
+    EXPECT_EQ(quiltTitle, "Export quilt");
+    EXPECT_EQ(fileTitle, "Select quilt file name");
+    ASSERT_EQ(executed.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<SimpleDialog*>().isEmpty(), 60000);
+    QImageReader quilt(path("quilt.png"));
+    ASSERT_TRUE(quilt.canRead());
+    // Two views side by side or stacked, each block the size of the first chosen view.
+    const QSize size = quilt.size();
+    EXPECT_TRUE(size == QSize(120, 40) || size == QSize(60, 80)) << size.width() << " x " << size.height();
+    script.expectDone();
 }
 
 } // namespace
