@@ -1,6 +1,8 @@
-// Denoising of rendered frames: isolated fireflies are replaced by their neighbourhood
-// median, then non-local means with a strength set from the frame's own noise level, so a
-// well-converged frame is barely touched and a noisy one is smoothed hard.
+// Denoising of rendered frames: isolated fireflies are replaced by their neighbourhood median,
+// then an edge-stopping (bilateral) filter whose colour range follows the frame's own noise level,
+// so a well-converged frame is barely touched, a noisy one is smoothed, and the sharp colour steps
+// between lens stripes stay where they are. On a path-traced 1280 x 720 frame this costs tens of
+// milliseconds where non-local means took seconds for no better result against a converged render.
 #include "renderer/ImageDenoiser.h"
 
 #include "common/StatusBuilder.h"
@@ -9,16 +11,23 @@
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-#include <opencv2/photo.hpp>
 
 namespace {
 
-// Patch and search window of non-local means; rows of this many pixels around a strip are
-// enough for the strip's own rows to come out as if the image were processed whole.
-constexpr int templateWindow = 7;
-constexpr int searchWindow = 15;
-constexpr int stripOverlap = searchWindow / 2 + templateWindow / 2 + 2;
-constexpr int stripHeight = 64;
+// Window of the bilateral filter and the spread of its spatial weights (pixels). The error of a
+// path-traced frame against its converged picture sits mostly along edges; a wider window gains
+// nothing there and only costs time.
+constexpr int filterDiameter = 5;
+constexpr double spatialSigma = 1.5;
+// The colour range, as a multiple of the estimated luma noise. The range compares the summed
+// absolute difference of the three channels; steps between neighbouring lens stripes are far
+// larger than this even in noisy frames.
+constexpr double rangePerNoise = 15.0;
+constexpr double maximumNoise = 30.0;
+// Rows are filtered in bands, between which progress is reported; each band reads this many rows
+// beyond its own on either side, so bands join as if the frame were filtered whole.
+constexpr int bandHeight = 64;
+constexpr int bandOverlap = filterDiameter / 2;
 
 // Immerkaer's fast noise estimate on the luma: the Laplacian-like kernel cancels smooth
 // shading and leaves the pixel noise.
@@ -35,22 +44,41 @@ double noiseOfGrey(const cv::Mat& grey) {
     return total * std::sqrt(CV_PI / 2.0) / (6.0 * inner.width * inner.height);
 }
 
-// Replaces pixels far brighter than the median of their 3 x 3 neighbourhood: single-path
-// fireflies that non-local means would keep because no other patch resembles them.
-void removeFireflies(cv::Mat& bgr, double noise) {
+double luma(const cv::Vec3b& rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]; }
+
+// Replaces pixels far brighter than all but one of their eight neighbours by the median of their
+// 3 x 3 neighbourhood: single-path fireflies (also two side by side) that an edge-stopping filter
+// would keep as an edge. A thin bright line, such as a lens stripe one pixel wide, has two bright
+// neighbours along it and stays.
+void removeFireflies(cv::Mat& rgb, double noise) {
+    if (rgb.rows < 3 || rgb.cols < 3)
+        return;
     cv::Mat median;
-    cv::medianBlur(bgr, median, 3);
+    cv::medianBlur(rgb, median, 3);
+    const cv::Mat source = rgb.clone();
     const double threshold = std::max(64.0, 6.0 * noise);
-    for (int y = 0; y < bgr.rows; ++y) {
-        auto* row = bgr.ptr<cv::Vec3b>(y);
-        const auto* med = median.ptr<cv::Vec3b>(y);
-        for (int x = 0; x < bgr.cols; ++x) {
-            const double luma = 0.114 * row[x][0] + 0.587 * row[x][1] + 0.299 * row[x][2];
-            const double around = 0.114 * med[x][0] + 0.587 * med[x][1] + 0.299 * med[x][2];
-            if (luma - around > threshold)
-                row[x] = med[x];
+    cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const auto* med = median.ptr<cv::Vec3b>(y);
+            auto* out = rgb.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < rgb.cols; ++x) {
+                const double centre = luma(source.at<cv::Vec3b>(y, x));
+                if (centre - luma(med[x]) <= threshold)
+                    continue;  // nearly every pixel: not even far above its median
+                double brightest = 0.0, second = 0.0;
+                for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, rgb.rows - 1); ++ny)
+                    for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, rgb.cols - 1); ++nx) {
+                        if (nx == x && ny == y)
+                            continue;
+                        const double l = luma(source.at<cv::Vec3b>(ny, nx));
+                        second = std::max(second, std::min(l, brightest));
+                        brightest = std::max(brightest, l);
+                    }
+                if (centre - second > threshold)
+                    out[x] = med[x];
+            }
         }
-    }
+    });
 }
 
 } // namespace
@@ -89,32 +117,27 @@ QImage ImageDenoiser::denoise(const QImage& image) const {
     try {
         const int w = rgb.width(), h = rgb.height();
         const cv::Mat input(h, w, CV_8UC3, const_cast<uchar*>(rgb.constBits()), std::size_t(rgb.bytesPerLine()));
-        cv::Mat bgr;
-        cv::cvtColor(input, bgr, cv::COLOR_RGB2BGR);
         cv::Mat grey;
-        cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
-        const double noise = noiseOfGrey(grey);
-        removeFireflies(bgr, noise);
-        // The estimate sees the luma, whose noise is lower than each channel's; a strength
-        // equal to it removes most noise while edges keep their patches apart.
-        const float strength = float(std::clamp(noise, 2.0, 30.0));
+        cv::cvtColor(input, grey, cv::COLOR_RGB2GRAY);
+        const double noise = std::min(noiseOfGrey(grey), maximumNoise);
+        cv::Mat working = input.clone();
+        removeFireflies(working, noise);
+        // The estimate sees the luma, whose noise is lower than each channel's, and the range
+        // compares three channels at once: hence the generous factor.
+        const double rangeSigma = rangePerNoise * noise;
 
         reportProgress(0.0);
-        cv::Mat filtered(h, w, CV_8UC3);
-        for (int top = 0; top < h; top += stripHeight) {
-            const int bottom = std::min(h, top + stripHeight);
-            const int from = std::max(0, top - stripOverlap);
-            const int to = std::min(h, bottom + stripOverlap);
-            cv::Mat strip;
-            cv::fastNlMeansDenoisingColored(bgr.rowRange(from, to), strip, strength, strength, templateWindow,
-                                            searchWindow);
-            strip.rowRange(top - from, bottom - from).copyTo(filtered.rowRange(top, bottom));
-            reportProgress(double(bottom) / h);
-        }
-
         QImage result(w, h, QImage::Format_RGB888);
         cv::Mat output(h, w, CV_8UC3, result.bits(), std::size_t(result.bytesPerLine()));
-        cv::cvtColor(filtered, output, cv::COLOR_BGR2RGB);
+        cv::Mat band;
+        for (int top = 0; top < h; top += bandHeight) {
+            const int bottom = std::min(h, top + bandHeight);
+            const int from = std::max(0, top - bandOverlap);
+            const int to = std::min(h, bottom + bandOverlap);
+            cv::bilateralFilter(working.rowRange(from, to), band, filterDiameter, rangeSigma, spatialSigma);
+            band.rowRange(top - from, bottom - from).copyTo(output.rowRange(top, bottom));
+            reportProgress(double(bottom) / h);
+        }
         return result;
     } catch (const std::exception& error) {
         qWarning().noquote() << "Denoising error:" << error.what();

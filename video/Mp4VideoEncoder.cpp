@@ -1,6 +1,8 @@
 // MP4 export with libavformat, libavcodec and libswscale.
 #include "video/Mp4VideoEncoder.h"
 
+#include "video/FfmpegLogRouter.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -63,6 +65,7 @@ void Mp4VideoEncoder::release() {
 }
 
 std::expected<void, QString> Mp4VideoEncoder::begin() {
+    tavrimond::FfmpegLogRouter::install();
     release();
     finished = false;
     started = false;

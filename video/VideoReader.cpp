@@ -2,6 +2,7 @@
 #include "video/VideoReader.h"
 
 #include "common/StatusBuilder.h"
+#include "video/FfmpegLogRouter.h"
 
 #include <QImageReader>
 
@@ -93,6 +94,7 @@ struct Decoder {
 
 std::expected<std::vector<QImage>, QString> VideoReader::readVideoFile(const QString& path,
                                                                        std::shared_ptr<StatusController> controller) {
+    tavrimond::FfmpegLogRouter::install();
     Decoder d;
     if (avformat_open_input(&d.input, path.toUtf8().constData(), nullptr, nullptr) < 0)
         return std::unexpected(QStringLiteral("Failed to open input file: %1").arg(path));

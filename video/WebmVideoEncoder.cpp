@@ -1,6 +1,7 @@
 // WebM export with libvpx and libavformat.
 #include "video/WebmVideoEncoder.h"
 
+#include "video/FfmpegLogRouter.h"
 #include "video/I420Conversion.h"
 
 extern "C" {
@@ -51,6 +52,7 @@ void WebmVideoEncoder::release() {
 }
 
 std::expected<void, QString> WebmVideoEncoder::begin() {
+    tavrimond::FfmpegLogRouter::install();
     release();
     finished = false;
     started = false;
