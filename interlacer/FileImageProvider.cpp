@@ -1,7 +1,10 @@
 // Views decoded from files, turned for horizontal lenticules.
 #include "interlacer/FileImageProvider.h"
 
+#include "interlacer/ViewFileReader.h"
+
 #include <QDebug>
+#include <QFileInfo>
 
 FileImageProvider::FileImageProvider(const QStringList& files, Rotation rotation) : files(files), rotation(rotation) {}
 
@@ -27,6 +30,17 @@ std::expected<std::unique_ptr<Image>, QString> FileImageProvider::readImage(std:
     else if (rotation == COUNTERCLOCKWISE)
         image->rotate(-90);
     return image;
+}
+
+ImageProvider::LoadCost FileImageProvider::getLoadCost(std::uint16_t index) const {
+    const QString& path = files.at(index);
+    const auto size = tavrimond::ViewFileReader::readSize(path);
+    if (!size || !size->isValid())
+        return {};
+    const std::uint64_t pixels = std::uint64_t(size->width()) * std::uint64_t(size->height()) * 8;
+    // A quarter turn holds the turned copy beside the decoded one for a moment.
+    const std::uint64_t turned = rotation == NONE ? 0 : pixels;
+    return {pixels, pixels + turned + std::uint64_t(std::max<qint64>(0, QFileInfo(path).size()))};
 }
 
 QString FileImageProvider::getImageName(std::uint16_t index) const {

@@ -15,6 +15,8 @@ public:
     // A file that cannot be read yields an image without pixels (the cause is logged).
     std::unique_ptr<Image> getImage(std::uint16_t index) const override;
     std::expected<std::unique_ptr<Image>, QString> readImage(std::uint16_t index) const override;
+    // From the file's header: 16-bit quanta of four channels, and the file read into memory whole.
+    LoadCost getLoadCost(std::uint16_t index) const override;
     QString getImageName(std::uint16_t index) const override;
 
 private:

@@ -11,8 +11,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <array>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <cstring>
 
 namespace {
@@ -33,6 +37,67 @@ QString defaultFont() {
     return QFileInfo::exists(path) ? path : QStringLiteral("helvetica");
 }
 
+// Every pixel of a fresh image black and opaque, bands of rows on all cores: touching gigabytes
+// of new memory on one thread would cost seconds of page faults alone. False when GraphicsMagick
+// cannot hand the pixels out.
+bool blackenInParallel(MagickLib::Image* raw) {
+    const unsigned long width = raw->columns;
+    const unsigned long height = raw->rows;
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    // The cache is opened here, on one thread, before the others write through views of it.
+    const bool opened = MagickLib::SetImagePixelsEx(raw, 0, 0, width, 1, &exception) != nullptr &&
+                        MagickLib::SyncImagePixelsEx(raw, &exception) == MagickPass;
+    MagickLib::DestroyExceptionInfo(&exception);
+    if (!opened)
+        return false;
+    const unsigned long band = 64;
+    std::atomic<unsigned long> next{0};
+    std::atomic<bool> failed{false};
+    auto work = [&] {
+        MagickLib::ViewInfo* view = MagickLib::OpenCacheView(raw);
+        if (view == nullptr) {
+            failed = true;
+            return;
+        }
+        MagickLib::ExceptionInfo e;
+        MagickLib::GetExceptionInfo(&e);
+        for (unsigned long y = next.fetch_add(band); y < height && !failed; y = next.fetch_add(band)) {
+            const unsigned long rows = std::min(band, height - y);
+            MagickLib::PixelPacket* p = MagickLib::SetCacheViewPixels(view, 0, long(y), width, rows, &e);
+            if (p == nullptr) {
+                failed = true;
+                break;
+            }
+            // Black and opaque: every channel 0, opacity 0 (OpaqueOpacity).
+            std::memset(static_cast<void*>(p), 0, sizeof(MagickLib::PixelPacket) * width * rows);
+            if (MagickLib::SyncCacheViewPixels(view, &e) != MagickPass) {
+                failed = true;
+                break;
+            }
+        }
+        MagickLib::DestroyExceptionInfo(&e);
+        MagickLib::CloseCacheView(view);
+    };
+    const unsigned int threads = std::max(1, QThread::idealThreadCount());
+    std::vector<std::thread> pool;
+    try {
+        for (unsigned int t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+    } catch (...) {
+        // Fewer threads: this one fills what they leave.
+    }
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    if (failed)
+        return false;
+    // As a uniform fill marks it: black is grey and black-and-white.
+    raw->is_grayscale = MagickTrue;
+    raw->is_monochrome = MagickTrue;
+    return true;
+}
+
 // A DirectClass image of the given size, every pixel black and opaque; null when GraphicsMagick
 // cannot allocate it (the reason goes to the log).
 MagickLib::Image* allocateBlack(unsigned int width, unsigned int height) {
@@ -48,6 +113,14 @@ MagickLib::Image* allocateBlack(unsigned int width, unsigned int height) {
     raw->background_color.green = 0;
     raw->background_color.blue = 0;
     raw->background_color.opacity = OpaqueOpacity;
+    // Small images are filled the usual way; large ones on all cores.
+    if (std::uint64_t(width) * height >= (std::uint64_t(1) << 22)) {
+        if (blackenInParallel(raw))
+            return raw;
+        qCritical().noquote() << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height);
+        MagickLib::DestroyImage(raw);
+        return nullptr;
+    }
     MagickLib::ExceptionInfo exception;
     MagickLib::GetExceptionInfo(&exception);
     if (MagickLib::SetImageEx(raw, OpaqueOpacity, &exception) != MagickPass) {

@@ -22,6 +22,13 @@ public:
             return std::unexpected(QString());
         return image;
     }
+    // Bytes view `index` takes once decoded (its pixels), and while it is decoded (its pixels and
+    // whatever the decoder holds beside them); 0 when unknown without decoding it.
+    struct LoadCost {
+        std::uint64_t pixels = 0;
+        std::uint64_t whileLoading = 0;
+    };
+    virtual LoadCost getLoadCost(std::uint16_t index) const { return {}; }
     // How a failure to produce view `index` names it to the user.
     virtual QString getImageName(std::uint16_t index) const {
         return QObject::tr("image %1").arg(static_cast<unsigned int>(index) + 1);

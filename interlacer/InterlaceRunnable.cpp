@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <memory>
 
 void InterlaceRunnable::Pass::fail(const QString& message) {
     std::lock_guard lock(errorMutex);
@@ -30,16 +31,20 @@ void InterlaceRunnable::run() {
 
 bool InterlaceRunnable::accumulate() {
     const double* channel = Image::channelTable();
-    const Image& view = *pass.view;
-    const bool rowsInCache = view.storesPixels();
-    const unsigned int viewWidth = view.getWidth();
-    const unsigned int viewHeight = view.getHeight();
-    const unsigned int lastViewRow = viewHeight - 1;
+    const std::size_t viewCount = pass.views.size();
 
     PixelCacheView target(*pass.canvas);
-    std::unique_ptr<PixelCacheView> source;
-    if (rowsInCache)
-        source = std::make_unique<PixelCacheView>(view);
+    // Each view's own cache view and its row of the moment; views that store no pixels are
+    // read pixel by pixel instead.
+    std::vector<std::unique_ptr<PixelCacheView>> sources(viewCount);
+    std::vector<const MagickLib::PixelPacket*> rows(viewCount, nullptr);
+    std::vector<unsigned int> sourceRows(viewCount, 0);
+    for (std::size_t k = 0; k < viewCount; ++k)
+        if (pass.views[k].view->storesPixels())
+            sources[k] = std::make_unique<PixelCacheView>(*pass.views[k].view);
+
+    const InterlaceRunnable::Column* const begin = pass.columns.data();
+    const InterlaceRunnable::Column* const end = begin + pass.columns.size();
 
     while (!pass.failed.load(std::memory_order_relaxed)) {
         if (pass.controller != nullptr && pass.controller->isInterrupted()) {
@@ -52,8 +57,18 @@ bool InterlaceRunnable::accumulate() {
         const unsigned int last = std::min(pass.height, first + pass.rowsPerBlock);
         for (unsigned int r = first; r < last; ++r) {
             const unsigned int canvasRow = pass.y + r;
-            const double exact = (canvasRow - pass.windowY) * pass.rowScale;
-            const unsigned int sourceRow = std::min(static_cast<unsigned int>(std::round(exact)), lastViewRow);
+            for (std::size_t k = 0; k < viewCount; ++k) {
+                const Source& s = pass.views[k];
+                const double exact = (canvasRow - pass.windowY) * s.rowScale;
+                sourceRows[k] = std::min(static_cast<unsigned int>(std::round(exact)), s.view->getHeight() - 1);
+                if (sources[k]) {
+                    rows[k] = sources[k]->read(0, sourceRows[k], s.view->getWidth(), 1);
+                    if (rows[k] == nullptr) {
+                        pass.fail(sources[k]->error());
+                        return false;
+                    }
+                }
+            }
 
             MagickLib::PixelPacket* out = target.edit(pass.x, canvasRow, pass.width, 1);
             if (out == nullptr) {
@@ -67,27 +82,31 @@ bool InterlaceRunnable::accumulate() {
                     out[i].blue = 0;
                 }
             }
-            if (rowsInCache) {
-                const MagickLib::PixelPacket* in = source->read(0, sourceRow, viewWidth, 1);
-                if (in == nullptr) {
-                    pass.fail(source->error());
-                    return false;
-                }
-                for (const Column& c : pass.columns) {
-                    MagickLib::PixelPacket& p = out[c.offset];
-                    const MagickLib::PixelPacket& v = in[c.source];
-                    p.red = Image::toQuantum(channel[p.red] + c.weight * channel[v.red]);
-                    p.green = Image::toQuantum(channel[p.green] + c.weight * channel[v.green]);
-                    p.blue = Image::toQuantum(channel[p.blue] + c.weight * channel[v.blue]);
-                }
-            } else {
-                for (const Column& c : pass.columns) {
-                    MagickLib::PixelPacket& p = out[c.offset];
-                    const Color v = view.getColor(c.source, sourceRow);
-                    p.red = Image::toQuantum(channel[p.red] + c.weight * v.r);
-                    p.green = Image::toQuantum(channel[p.green] + c.weight * v.g);
-                    p.blue = Image::toQuantum(channel[p.blue] + c.weight * v.b);
-                }
+            // Each pixel takes its views in one go, in their order, with the rounding of one
+            // view at a time.
+            for (const Column* c = begin; c != end;) {
+                MagickLib::PixelPacket& p = out[c->offset];
+                const unsigned int offset = c->offset;
+                std::uint16_t red = p.red;
+                std::uint16_t green = p.green;
+                std::uint16_t blue = p.blue;
+                do {
+                    if (const MagickLib::PixelPacket* in = rows[c->view]) {
+                        const MagickLib::PixelPacket& v = in[c->source];
+                        red = Image::toQuantum(channel[red] + c->weight * channel[v.red]);
+                        green = Image::toQuantum(channel[green] + c->weight * channel[v.green]);
+                        blue = Image::toQuantum(channel[blue] + c->weight * channel[v.blue]);
+                    } else {
+                        const Color v = pass.views[c->view].view->getColor(c->source, sourceRows[c->view]);
+                        red = Image::toQuantum(channel[red] + c->weight * v.r);
+                        green = Image::toQuantum(channel[green] + c->weight * v.g);
+                        blue = Image::toQuantum(channel[blue] + c->weight * v.b);
+                    }
+                    ++c;
+                } while (c != end && c->offset == offset);
+                p.red = red;
+                p.green = green;
+                p.blue = blue;
             }
             if (!target.sync()) {
                 pass.fail(target.error());

@@ -1,6 +1,7 @@
-// Accumulates one view into rows of the canvas: each pixel of a weighted column becomes its
-// colour plus weight x the view's colour, resampled to the window by nearest neighbour. Several
-// runnables share one pass and take blocks of rows from it until none is left.
+// Accumulates one or several views into rows of the canvas in one pass over them: each pixel of
+// a weighted column becomes its colour plus weight x the view's colour, view after view in their
+// order, resampled to the window by nearest neighbour. Several runnables share one pass and take
+// blocks of rows from it until none is left.
 #pragma once
 
 #include "common/StatusController.h"
@@ -15,25 +16,33 @@
 
 class InterlaceRunnable : public QRunnable {
 public:
-    // A window column whose weight for the view is worth reading the view.
+    // A window column whose weight for a view is worth reading the view.
     struct Column {
         unsigned int offset; // from the left edge of the written region
         unsigned int source; // view column
         double weight;
+        unsigned int view = 0; // among the pass's views
     };
 
-    // What the runnables of one view share; read only but for the row counter and the error.
+    // One view of a pass.
+    struct Source {
+        const Image* view = nullptr;
+        double rowScale = 0.0; // view rows per window row
+    };
+
+    // What the runnables of one pass share; read only but for the row counter and the error.
     struct Pass {
         Canvas* canvas = nullptr;
-        const Image* view = nullptr;
+        // The views in their order, and every weighted column of every view, ordered by offset
+        // and, for one offset, by view: the order in which a pixel takes its views in.
+        std::vector<Source> views;
+        std::vector<Column> columns;
         // The canvas region written: the window clipped to the canvas.
         unsigned int x = 0;
         unsigned int y = 0;
         unsigned int width = 0;
         unsigned int height = 0;
         unsigned int windowY = 0;
-        double rowScale = 0.0; // view rows per window row
-        std::vector<Column> columns;
         // Rows start from black: the first view of a window.
         bool clear = false;
         unsigned int rowsPerBlock = 1;

@@ -1,8 +1,10 @@
-// Column weights, view loading ahead, parallel accumulation, progress and cancellation.
+// Column weights, views decoded ahead in parallel, accumulation of several views per pass over
+// the canvas, progress and cancellation.
 #include "interlacer/Interlacer.h"
 
 #include "common/StatusBuilder.h"
 #include "interlacer/InterlaceRunnable.h"
+#include "interlacer/ViewQueue.h"
 
 #include <QThread>
 #include <QThreadPool>
@@ -10,48 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <deque>
-#include <future>
 #include <vector>
-
-namespace {
-
-// A view, or the reason (possibly empty) why it could not be made.
-using LoadedView = std::expected<std::unique_ptr<Image>, QString>;
-
-// Loads a view away from the interlacing thread, so that decoding the next file overlaps the
-// accumulation of the current one. Never throws: a failure yields its reason.
-LoadedView load(const ImageProvider& provider, std::uint16_t index) {
-    try {
-        return provider.readImage(index);
-    } catch (const std::bad_alloc&) {
-        return std::unexpected(QObject::tr("not enough memory"));
-    } catch (const std::exception& e) {
-        return std::unexpected(QString::fromUtf8(e.what()));
-    } catch (...) {
-        return std::unexpected(QString());
-    }
-}
-
-std::future<LoadedView> fetch(const ImageProvider& provider, std::uint16_t index) {
-    return std::async(std::launch::async, [&provider, index] { return load(provider, index); });
-}
-
-LoadedView take(std::future<LoadedView>& pending) {
-    if (!pending.valid())
-        return std::unexpected(QString());
-    try {
-        return pending.get();
-    } catch (...) {
-        return std::unexpected(QString());
-    }
-}
-
-// Views decoded ahead of the one being accumulated: decoding is single-threaded, so a few at
-// once keep up with the accumulation; each costs one view of memory.
-constexpr std::size_t VIEWS_AHEAD = 2;
-
-} // namespace
 
 Interlacer::Interlacer(Data&& data)
     : statusController(std::make_shared<StatusController>()),
@@ -247,34 +208,22 @@ std::expected<void, QString> Interlacer::interlace() {
     const TileLayout tiles = tileLayout(window.getHeight(), m_maxThreadCount);
     const std::uint16_t n = m_data.provider->getNumberOfImages();
 
-    // Views in loading order. Generated views cost nothing to make: once the first shows that
-    // the provider's views hold no pixels, the rest are made on this thread when needed.
-    std::deque<std::future<LoadedView>> pending;
-    std::uint16_t nextToLoad = 0;
-    bool ahead = true;
-    if (writes && n > 0)
-        pending.push_back(fetch(*m_data.provider, nextToLoad++));
-    auto nextView = [&]() -> LoadedView {
-        if (!pending.empty()) {
-            LoadedView view = take(pending.front());
-            pending.pop_front();
-            return view;
-        }
-        return load(*m_data.provider, nextToLoad++);
-    };
-    auto loadAhead = [&] {
-        while (ahead && pending.size() < VIEWS_AHEAD && nextToLoad < n)
-            pending.push_back(fetch(*m_data.provider, nextToLoad++));
-    };
-    auto discardPending = [&] {
-        for (auto& future : pending)
-            if (future.valid())
-                future.wait();
-        pending.clear();
-    };
+    // Views decoded ahead, as many at once as the memory budget allows. Generated views cost
+    // nothing to make: once the first shows that the provider's views hold no pixels, the rest
+    // are made on this thread when needed.
+    unsigned int capacity = 2;
+    if (writes && n > 0) {
+        const ImageProvider::LoadCost cost = m_data.provider->getLoadCost(0);
+        const std::uint64_t canvasBytes =
+            std::uint64_t(canvasWidth) * canvasHeight * sizeof(MagickLib::PixelPacket);
+        capacity = tavrimond::ViewQueue::viewsAtOnce(canvasBytes, cost.pixels, cost.whileLoading,
+                                                  tavrimond::ViewQueue::availableMemory(),
+                                                  static_cast<unsigned int>(m_maxThreadCount));
+    }
+    tavrimond::ViewQueue views(*m_data.provider, writes ? n : 0, capacity);
 
     auto interrupted = [&]() -> std::expected<void, QString> {
-        discardPending();
+        views.drain();
         blacken();
         sendStatus(QObject::tr("Interrupted"), QString(), 0, Status::INTERRUPTED);
         return {};
@@ -285,42 +234,77 @@ std::expected<void, QString> Interlacer::interlace() {
     if (weights.size() != std::size_t(n) * window.getWidth()) {
         if (statusController->isInterrupted())
             return interrupted();
-        discardPending();
+        views.drain();
         blacken();
         return std::unexpected(QObject::tr("Not enough memory to weight the views."));
     }
 
-    for (unsigned int i = 1; i <= n; ++i) {
-        const auto index = static_cast<std::uint16_t>(i - 1);
+    // Each pass takes the next view, waiting for it, and those after it already decoded: one
+    // pass over the canvas for all of them.
+    for (unsigned int i = 1; i <= n;) {
         if (statusController->isInterrupted())
             return interrupted();
-        sendStatus(QObject::tr("Processing image %1 of %2").arg(i).arg(n), QObject::tr("Interlacing"),
-                   (i - 1) * 100 / n, Status::RUNNING);
 
-        m_data.weights->reset();
-        for (unsigned int j = 0; j < window.getWidth() && j < m_data.weights->getCount(); ++j)
-            m_data.weights->setWeight(j, weights[std::size_t(index) * window.getWidth() + j]);
+        std::vector<std::unique_ptr<Image>> group;
+        InterlaceRunnable::Pass pass;
+        do {
+            const auto index = static_cast<std::uint16_t>(i - 1);
+            sendStatus(QObject::tr("Processing image %1 of %2").arg(i).arg(n), QObject::tr("Interlacing"),
+                       (i - 1) * 100 / n, Status::RUNNING);
+            m_data.weights->reset();
+            for (unsigned int j = 0; j < window.getWidth() && j < m_data.weights->getCount(); ++j)
+                m_data.weights->setWeight(j, weights[std::size_t(index) * window.getWidth() + j]);
+            ++i;
+            if (!writes)
+                continue;
+
+            tavrimond::ViewQueue::LoadedView loaded = views.take();
+            if (index == 0 && loaded && *loaded && !(*loaded)->storesPixels())
+                views.stopAhead();
+            if (!loaded || !*loaded || (*loaded)->getWidth() == 0 || (*loaded)->getHeight() == 0) {
+                views.drain();
+                blacken();
+                const QString name = m_data.provider->getImageName(index);
+                if (!loaded && !loaded.error().isEmpty())
+                    return std::unexpected(QObject::tr("Cannot read %1: %2.").arg(name, loaded.error()));
+                return std::unexpected(QObject::tr("Cannot read %1.").arg(name));
+            }
+            std::unique_ptr<Image> view = std::move(*loaded);
+            const unsigned int viewWidth = view->getWidth();
+            const unsigned int viewHeight = view->getHeight();
+            // Both end points aligned; a window one column (row) wide reads view column (row) 0.
+            const double sx =
+                window.getWidth() > 1 ? double(viewWidth - 1) / double(window.getWidth() - 1) : 0.0;
+            InterlaceRunnable::Source source;
+            source.view = view.get();
+            source.rowScale =
+                window.getHeight() > 1 ? double(viewHeight - 1) / double(window.getHeight() - 1) : 0.0;
+            const auto k = static_cast<unsigned int>(group.size());
+            bool weighted = false;
+            for (unsigned int j = 0; j < width; ++j) {
+                const double w = m_data.weights->getWeight(j);
+                if (!(w > 0.001))
+                    continue;
+                const auto column = std::min(static_cast<unsigned int>(std::round(j * sx)), viewWidth - 1);
+                pass.columns.push_back({j, column, w, k});
+                weighted = true;
+            }
+            if (weighted) {
+                pass.views.push_back(source);
+                group.push_back(std::move(view));
+            } else {
+                views.giveBack(); // nothing to read from it
+            }
+        } while (writes && i <= n && group.size() < capacity && views.nextIsReady());
         if (!writes)
             continue;
 
-        LoadedView loaded = nextView();
-        if (i == 1 && loaded && *loaded && !(*loaded)->storesPixels())
-            ahead = false;
-        loadAhead();
-
-        if (!loaded || !*loaded || (*loaded)->getWidth() == 0 || (*loaded)->getHeight() == 0) {
-            discardPending();
-            blacken();
-            const QString name = m_data.provider->getImageName(index);
-            if (!loaded && !loaded.error().isEmpty())
-                return std::unexpected(QObject::tr("Cannot read %1: %2.").arg(name, loaded.error()));
-            return std::unexpected(QObject::tr("Cannot read %1.").arg(name));
-        }
-        std::unique_ptr<Image> view = std::move(*loaded);
-
-        InterlaceRunnable::Pass pass;
+        // Columns in offset order and, for one offset, in view order (the sort keeps it).
+        std::stable_sort(pass.columns.begin(), pass.columns.end(),
+                         [](const InterlaceRunnable::Column& a, const InterlaceRunnable::Column& b) {
+                             return a.offset < b.offset;
+                         });
         pass.canvas = &canvas;
-        pass.view = view.get();
         pass.x = x;
         pass.y = y;
         pass.width = width;
@@ -328,19 +312,6 @@ std::expected<void, QString> Interlacer::interlace() {
         pass.windowY = y;
         pass.clear = !painted;
         pass.controller = statusController.get();
-        const unsigned int viewWidth = view->getWidth();
-        const unsigned int viewHeight = view->getHeight();
-        // Both end points aligned; a window one column (row) wide reads view column (row) 0.
-        const double sx = window.getWidth() > 1 ? double(viewWidth - 1) / double(window.getWidth() - 1) : 0.0;
-        pass.rowScale = window.getHeight() > 1 ? double(viewHeight - 1) / double(window.getHeight() - 1) : 0.0;
-        pass.columns.reserve(width);
-        for (unsigned int j = 0; j < width; ++j) {
-            const double w = m_data.weights->getWeight(j);
-            if (!(w > 0.001))
-                continue;
-            const auto source = std::min(static_cast<unsigned int>(std::round(j * sx)), viewWidth - 1);
-            pass.columns.push_back({j, source, w});
-        }
         // Blocks small enough to keep every thread busy to the end of the pass.
         const unsigned int threads = static_cast<unsigned int>(m_maxThreadCount);
         pass.rowsPerBlock = std::clamp(height / (threads * 16), 1u, 64u);
@@ -352,16 +323,18 @@ std::expected<void, QString> Interlacer::interlace() {
             pool.waitForDone();
             painted = true;
         }
-        view.reset();
+        const auto held = static_cast<unsigned int>(group.size());
+        group.clear();
+        views.giveBack(held);
         if (pass.failed) {
-            discardPending();
+            views.drain();
             blacken();
             return std::unexpected(pass.error);
         }
         if (pass.interrupted)
             return interrupted(); // stopped part way: as if seen before the next view
     }
-    discardPending();
+    views.drain();
     if (writes && !painted)
         blacken();
 
