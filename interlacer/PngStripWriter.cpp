@@ -62,55 +62,87 @@ void zlibHeader(std::uint8_t out[2], int level) {
     out[1] = std::uint8_t(flg);
 }
 
-std::uint8_t paeth(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
-    const int p = int(a) + int(b) - int(c);
-    const int pa = std::abs(p - int(a));
-    const int pb = std::abs(p - int(b));
-    const int pc = std::abs(p - int(c));
-    if (pa <= pb && pa <= pc)
-        return a;
-    return pb <= pc ? b : c;
+// The Paeth predictor without branches, so that whole rows of it vectorise.
+inline int paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a);
+    const int pb = std::abs(p - b);
+    const int pc = std::abs(p - c);
+    const int bc = pb <= pc ? b : c;
+    return pa <= pb && pa <= pc ? a : bc;
 }
 
-// Weight of a filtered row in libpng's choice: the bytes' distances from zero as signed values.
-std::uint64_t cost(const std::uint8_t* bytes, std::size_t n) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < n; ++i)
-        sum += bytes[i] < 128 ? bytes[i] : 256 - bytes[i];
-    return sum;
+// Weight of a filtered byte in libpng's choice of filter: its distance from zero as a signed value.
+inline unsigned int weight(std::uint8_t v) {
+    return v < 128 ? v : 256u - v;
 }
 
-// Filters one row into `out` (filter byte first), choosing among the five filters the one with
-// the least weight, ties to the simpler filter. `prior` is the row above, null for the first.
+// Filters one row into `out` (filter byte first), choosing among the five filters the one whose
+// bytes weigh least, ties to the simpler filter, as libpng does. `prior` is the row above, null
+// for the first. The weights are summed in one sweep; only the chosen filter is written.
 void filterRow(const std::uint8_t* row, const std::uint8_t* prior, std::size_t n, std::uint8_t* out,
-               std::vector<std::uint8_t>& scratch) {
-    scratch.resize(4 * n);
-    std::uint8_t* sub = scratch.data();
-    std::uint8_t* up = sub + n;
-    std::uint8_t* average = up + n;
-    std::uint8_t* pae = average + n;
+               const std::vector<std::uint8_t>& zeros) {
     const unsigned int b = BYTES_PER_PIXEL;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t left = i >= b ? row[i - b] : 0;
-        const std::uint8_t above = prior ? prior[i] : 0;
-        const std::uint8_t corner = prior && i >= b ? prior[i - b] : 0;
-        sub[i] = std::uint8_t(row[i] - left);
-        up[i] = std::uint8_t(row[i] - above);
-        average[i] = std::uint8_t(row[i] - ((unsigned(left) + unsigned(above)) >> 1));
-        pae[i] = std::uint8_t(row[i] - paeth(left, above, corner));
+    const std::uint8_t* up = prior != nullptr ? prior : zeros.data();
+    std::uint64_t sums[5] = {0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < std::min<std::size_t>(b, n); ++i) {
+        sums[0] += weight(row[i]);
+        sums[1] += weight(row[i]);
+        sums[2] += weight(std::uint8_t(row[i] - up[i]));
+        sums[3] += weight(std::uint8_t(row[i] - (up[i] >> 1)));
+        sums[4] += weight(std::uint8_t(row[i] - up[i]));
     }
-    const std::uint8_t* candidates[5] = {row, sub, up, average, pae};
-    int best = 0;
-    std::uint64_t bestCost = cost(row, n);
-    for (int f = 1; f < 5; ++f) {
-        const std::uint64_t c = cost(candidates[f], n);
-        if (c < bestCost) {
-            bestCost = c;
-            best = f;
+    // Sums of a row of at most 2^31 bytes of weight at most 128 fit 64 bits; 32-bit partial sums
+    // over blocks keep the loop vectorisable.
+    for (std::size_t start = b; start < n; start += 1u << 20) {
+        const std::size_t stop = std::min(n, start + (std::size_t(1) << 20));
+        std::uint32_t s0 = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0;
+        for (std::size_t i = start; i < stop; ++i) {
+            const int x = row[i];
+            const int left = row[i - b];
+            const int above = up[i];
+            const int corner = up[i - b];
+            s0 += weight(std::uint8_t(x));
+            s1 += weight(std::uint8_t(x - left));
+            s2 += weight(std::uint8_t(x - above));
+            s3 += weight(std::uint8_t(x - ((left + above) >> 1)));
+            s4 += weight(std::uint8_t(x - paeth(left, above, corner)));
         }
+        sums[0] += s0;
+        sums[1] += s1;
+        sums[2] += s2;
+        sums[3] += s3;
+        sums[4] += s4;
     }
+    int best = 0;
+    for (int f = 1; f < 5; ++f)
+        if (sums[f] < sums[best])
+            best = f;
     out[0] = std::uint8_t(best);
-    std::memcpy(out + 1, candidates[best], n);
+    std::uint8_t* o = out + 1;
+    auto apply = [&](auto predictor) {
+        for (std::size_t i = 0; i < std::min<std::size_t>(b, n); ++i)
+            o[i] = std::uint8_t(row[i] - predictor(0, up[i], 0));
+        for (std::size_t i = b; i < n; ++i)
+            o[i] = std::uint8_t(row[i] - predictor(row[i - b], up[i], up[i - b]));
+    };
+    switch (best) {
+    case 0:
+        std::memcpy(o, row, n);
+        break;
+    case 1:
+        apply([](int left, int, int) { return left; });
+        break;
+    case 2:
+        apply([](int, int above, int) { return above; });
+        break;
+    case 3:
+        apply([](int left, int above, int) { return (left + above) >> 1; });
+        break;
+    default:
+        apply([](int left, int above, int corner) { return paeth(left, above, corner); });
+        break;
+    }
 }
 
 // One strip's share of the stream.
@@ -175,7 +207,7 @@ std::expected<std::vector<QByteArray>, QString> PngStripWriter::encode() {
     auto work = [&] {
         std::vector<std::uint8_t> raw;
         std::vector<std::uint8_t> filtered;
-        std::vector<std::uint8_t> scratch;
+        const std::vector<std::uint8_t> zeros(rowBytes, 0);
         std::vector<std::uint8_t> deflated;
         z_stream z{};
         if (deflateInit2(&z, int(level), Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
@@ -200,7 +232,7 @@ std::expected<std::vector<QByteArray>, QString> PngStripWriter::encode() {
             for (unsigned int r = 0; r < count; ++r) {
                 const std::size_t at = std::size_t(r + first - from) * rowBytes;
                 const std::uint8_t* prior = first + r > 0 ? raw.data() + at - rowBytes : nullptr;
-                filterRow(raw.data() + at, prior, rowBytes, filtered.data() + std::size_t(r) * (rowBytes + 1), scratch);
+                filterRow(raw.data() + at, prior, rowBytes, filtered.data() + std::size_t(r) * (rowBytes + 1), zeros);
             }
 
             Strip& strip = strips[k];
