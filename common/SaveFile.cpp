@@ -17,6 +17,7 @@ namespace tavrimond {
 namespace {
 
 std::atomic<SaveFile::SyncFunction> syncFunction{&::fsync};
+std::atomic<bool> unnamedFilesAllowed{true};
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
@@ -76,6 +77,10 @@ SaveFile::SyncFunction SaveFile::setSyncFunction(SyncFunction sync) {
     return syncFunction.exchange(sync != nullptr ? sync : &::fsync);
 }
 
+bool SaveFile::setUnnamedFilesAllowed(bool allowed) {
+    return unnamedFilesAllowed.exchange(allowed);
+}
+
 QString SaveFile::failure(const QString& reason) const {
     return QObject::tr("Cannot write \"%1\": %2").arg(target, reason);
 }
@@ -95,7 +100,8 @@ std::expected<void, QString> SaveFile::open() {
 
     // An unnamed file first; a named one where the file system has none.
     const QString folder = info.absolutePath();
-    descriptor = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (unnamedFilesAllowed.load())
+        descriptor = ::open(encoded(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     unnamed = descriptor >= 0;
     if (!unnamed) {
         int error = 0;

@@ -45,6 +45,9 @@ public:
 
     // Replaces the sync of every save file; returns the previous function.
     static SyncFunction setSyncFunction(SyncFunction sync);
+    // Whether unnamed temporary files are tried first (true by default); false writes as on a
+    // file system without them. Returns the previous setting.
+    static bool setUnnamedFilesAllowed(bool allowed);
 
 private:
     QString failure(const QString& reason) const;

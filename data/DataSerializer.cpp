@@ -53,7 +53,11 @@ QDomElement findUnstorableText(const QDomNode& node) {
 // Reads the project from an open file; the name is the one the project takes and the
 // messages show.
 std::expected<std::unique_ptr<ProjectData>, QString> parseProject(QFile& file, const QString& fileName) {
-    // One byte more than the limit tells a file that passes it, without reading all of it.
+    // A file whose size is known to pass the limit is refused without reading it; for others
+    // (a device, a pipe), one byte more than the limit tells.
+    if (const auto size = tavrimond::ProjectFileScanner::checkSize(file.size()); !size)
+        return std::unexpected(
+            QObject::tr("\"%1\" was not opened: %2, far more than any project.").arg(fileName, size.error()));
     const QByteArray bytes = file.read(tavrimond::ProjectFileScanner::MAX_BYTES + 1);
     if (file.error() != QFileDevice::NoError)
         return std::unexpected(QObject::tr("Cannot read \"%1\": %2").arg(fileName, file.errorString()));

@@ -128,9 +128,15 @@ bool hasUtf16Mark(const QByteArray& bytes) {
 
 } // namespace
 
-std::expected<void, QString> ProjectFileScanner::check(const QByteArray& bytes) {
-    if (bytes.size() > MAX_BYTES)
+std::expected<void, QString> ProjectFileScanner::checkSize(qint64 bytes) {
+    if (bytes > MAX_BYTES)
         return std::unexpected(QObject::tr("it is larger than %1 MB").arg(MAX_BYTES / (1024 * 1024)));
+    return {};
+}
+
+std::expected<void, QString> ProjectFileScanner::check(const QByteArray& bytes) {
+    if (auto size = checkSize(bytes.size()); !size)
+        return size;
     if (hasUtf16Mark(bytes)) {
         QStringDecoder decoder(QStringDecoder::Utf16);
         const QString text = decoder.decode(bytes);

@@ -23,6 +23,8 @@ public:
     // XML; the parser does that afterwards. The reason of a refusal, for the user, otherwise
     // nothing.
     static std::expected<void, QString> check(const QByteArray& bytes);
+    // The size limit alone, for a file whose size is known before it is read.
+    static std::expected<void, QString> checkSize(qint64 bytes);
 };
 
 } // namespace tavrimond

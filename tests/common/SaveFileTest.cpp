@@ -4,6 +4,7 @@
 #include "common/SaveFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -125,17 +126,43 @@ TEST_F(SaveFileTest, AFailedSyncFailsTheSaveAndKeepsTheOlderFile) {
 
 TEST_F(SaveFileTest, TemporaryFilesAreHiddenAndNamedAfterTheProgram) {
     EXPECT_EQ(SaveFile::temporaryPrefix("/data/prints/out.png"), "/data/prints/.out.png.tavrimond-");
-    // While the data is synced, the folder shows either nothing new (an unnamed temporary file)
-    // or one hidden name that says whose it is.
-    writeAll(path("out.png"), "old");
+    // What a run killed during the write would leave: nothing with an unnamed temporary file,
+    // one hidden file that says whose it is where the file system has none (NFS, SMB, FAT).
     watchedFolder = dir.path();
     const SyncReplacement watching(&watchingSync);
-    ASSERT_TRUE(save(path("out.png"), "new"));
-    for (const QString& name : duringSync) {
-        if (name != "out.png")
-            EXPECT_TRUE(name.startsWith(".out.png.tavrimond-")) << name.toStdString();
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed);
+        const bool previous = SaveFile::setUnnamedFilesAllowed(unnamed);
+        writeAll(path("out.png"), "old");
+        duringSync.clear();
+        const auto saved = save(path("out.png"), "new");
+        SaveFile::setUnnamedFilesAllowed(previous);
+        ASSERT_TRUE(saved) << saved.error().toStdString();
+        QStringList others = duringSync;
+        others.removeAll("out.png");
+        if (unnamed) {
+            // Where the file system refuses unnamed files, the named form is used all the same.
+            EXPECT_LE(others.size(), 1);
+        } else {
+            ASSERT_EQ(others.size(), 1);
+        }
+        for (const QString& name : others)
+            EXPECT_TRUE(
+                QRegularExpression(R"(^\.out\.png\.tavrimond-[A-Za-z0-9]{6}$)").match(name).hasMatch())
+                << name.toStdString();
+        EXPECT_EQ(readAll(path("out.png")), "new");
+        EXPECT_EQ(entries(), QStringList{"out.png"});
     }
-    EXPECT_LE(duringSync.size(), 2);
+}
+
+TEST_F(SaveFileTest, AFailedSyncLeavesNoNamedTemporaryFile) {
+    const SyncReplacement failing(&failingSync);
+    const bool previous = SaveFile::setUnnamedFilesAllowed(false);
+    writeAll(path("out.png"), "old");
+    const auto saved = save(path("out.png"), "new");
+    SaveFile::setUnnamedFilesAllowed(previous);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(readAll(path("out.png")), "old");
     EXPECT_EQ(entries(), QStringList{"out.png"});
 }
 

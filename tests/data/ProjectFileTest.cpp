@@ -512,6 +512,16 @@ TEST_F(ProjectFileTest, ReadingTellsWhyAProjectDidNotOpen) {
         EXPECT_EQ(load(path(c.name)), nullptr);
     }
 
+    // Larger than any project: refused from its size, without reading 100 MB of it.
+    {
+        QFile big(path("big.tavrimond"));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(100LL * 1024 * 1024));
+    }
+    const auto big = DataSerializer::readProject(path("big.tavrimond"));
+    ASSERT_FALSE(big);
+    EXPECT_TRUE(big.error().contains("larger than 64 MB")) << big.error().toStdString();
+
     const auto missing = DataSerializer::readProject(path("missing.tavrimond"));
     ASSERT_FALSE(missing);
     EXPECT_TRUE(missing.error().startsWith("Cannot read")) << missing.error().toStdString();
