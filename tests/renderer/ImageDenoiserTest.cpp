@@ -1,8 +1,16 @@
-// Denoising of rendered frames: noise goes down, size and format stay, progress is reported.
+// Denoising of rendered frames: noise goes down, size and format stay, progress is reported, and
+// on real frames of the print scene the error against a converged render drops while the edges
+// between lens stripes stay as sharp as in that render.
 #include "renderer/ImageDenoiser.h"
 
+#include "renderer/DefaultSceneFactory.h"
+#include "renderer/FileImageRenderer.h"
+
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <numbers>
 
 namespace {
 
@@ -134,6 +142,101 @@ TEST(ImageDenoiserTest, StripsJoinWithoutSeams) {
     };
     for (int y = 1; y < clean.height(); ++y)
         EXPECT_NEAR(rowMean(y), rowMean(y - 1), 4.0) << "row " << y;
+}
+
+// A print of 61 lens cells of 1/60 inch, seen from 20 inches through 30-degree lenses, whose image
+// is broad bands of whole cells, red and blue: through the lenses every band ends at a lens
+// boundary, a sharp vertical edge across the frame.
+constexpr int PRINT_CELLS = 61;
+constexpr int CELLS_PER_BAND = 10;
+constexpr int FRAME_WIDTH = 128, FRAME_HEIGHT = 96;
+
+QString writeBandedPrint(const QTemporaryDir& dir) {
+    constexpr int pixelsPerCell = 4;
+    QImage image(PRINT_CELLS * pixelsPerCell, 16, QImage::Format_RGB32);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            image.setPixel(x, y, (x / pixelsPerCell / CELLS_PER_BAND) % 2 == 0 ? qRgb(220, 40, 30) : qRgb(30, 60, 220));
+    const QString path = dir.filePath("bands.png");
+    return image.save(path) ? path : QString();
+}
+
+std::unique_ptr<SceneFactory> bandedPrintScene(const QString& path) {
+    const double aov = 30.0 * std::numbers::pi / 180.0, distance = 20.0, width = PRINT_CELLS / 60.0;
+    const SphericalLens lens = SphericalLens::lensWithOptimalFocusOnBackPlane(1.57, aov, 1.0 / 60.0, distance);
+    return std::make_unique<DefaultSceneFactory>(lens, distance, width, width, path, 1.0, 0.1, QColor(Qt::white),
+                                                 QColor(Qt::black), DefaultSceneFactory::VERTICAL);
+}
+
+double rmsDifference(const QImage& a, const QImage& b, const QRect& area) {
+    double sum = 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = 3 * area.left(); x < 3 * (area.right() + 1); ++x) {
+            const double d = double(a.constScanLine(y)[x]) - double(b.constScanLine(y)[x]);
+            sum += d * d;
+        }
+    return std::sqrt(sum / (3.0 * area.width() * area.height()));
+}
+
+// Red level of column x averaged over the rows of `area`.
+double redOfColumn(const QImage& image, int x, const QRect& area) {
+    double sum = 0.0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        sum += image.constScanLine(y)[3 * x];
+    return sum / area.height();
+}
+
+TEST(ImageDenoiserTest, OnARenderedPrintLowersTheErrorAndKeepsLensStripeEdgesSharp) {
+    QTemporaryDir dir;
+    const QString path = writeBandedPrint(dir);
+    ASSERT_FALSE(path.isEmpty());
+    FileImageRenderer renderer;
+    renderer.setupScene(bandedPrintScene(path));
+    // The middle of the print, inside its border: the lens sheet and the bands only.
+    const QRect print(FRAME_WIDTH / 2 - 32, FRAME_HEIGHT / 2 - 28, 64, 56);
+
+    const struct {
+        const char* name;
+        double degrees;  // the camera turned about the print's vertical axis
+        int samples;
+    } cases[] = {
+        {"straight on, 4 samples", 0.0, 4},
+        {"turned, 4 samples", 6.0, 4},
+        {"turned, 8 samples", 6.0, 8},
+    };
+    for (const auto& c : cases) {
+        renderer.cameraController()->rotate(float(c.degrees * std::numbers::pi / 180.0), Y_AXIS);
+        renderer.setSamples(256);
+        const std::optional<QImage> reference = renderer.render(FRAME_WIDTH, FRAME_HEIGHT);
+        renderer.setSamples(static_cast<unsigned short>(c.samples));
+        const std::optional<QImage> noisy = renderer.render(FRAME_WIDTH, FRAME_HEIGHT);
+        ASSERT_TRUE(reference && noisy) << c.name;
+        const QImage denoised = ImageDenoiser().denoise(*noisy);
+
+        const double before = rmsDifference(*noisy, *reference, print);
+        const double after = rmsDifference(denoised, *reference, print);
+        EXPECT_GT(before, 3.0) << c.name << ": the frame is noisy to begin with";
+        EXPECT_LT(after, 0.9 * before) << c.name << ": " << before << " -> " << after;
+
+        // The sharpest step between neighbouring columns of the reference is a band edge; across
+        // it the denoised frame steps as far as the reference, give or take a few levels.
+        int edge = print.left();
+        double step = 0.0;
+        for (int x = print.left(); x < print.right(); ++x) {
+            const double s = std::abs(redOfColumn(*reference, x + 1, print) - redOfColumn(*reference, x, print));
+            if (s > step) {
+                step = s;
+                edge = x;
+            }
+        }
+        EXPECT_GT(step, 80.0) << c.name << ": a band edge is in view";
+        auto stepOf = [&](const QImage& image) {
+            return std::abs(redOfColumn(image, edge + 1, print) - redOfColumn(image, edge, print));
+        };
+        // The few samples already place the edge a little differently; the filter adds no softening.
+        EXPECT_NEAR(stepOf(denoised), step, 8.0) << c.name << ": edge between columns " << edge << " and " << edge + 1;
+        EXPECT_GT(stepOf(denoised), stepOf(*noisy) - 3.0) << c.name;
+    }
 }
 
 } // namespace
