@@ -315,3 +315,27 @@ TEST_F(ImagePreviewWidgetTest, OverlaysFollowTheVisiblePartWhenZoomedAndScrolled
 
 } // namespace
 } // namespace tavrimond
+
+namespace tavrimond {
+namespace {
+
+TEST_F(ImagePreviewWidgetTest, APartialRepaintStillPlacesOverlaysFromTheWholeVisiblePart) {
+    auto* tool = new test::TestPlugin(Qt::red, {}, false);
+    tool->errors = {{"Working with vertical lens orientation only."}, "Depth Tool requirements"};
+    preview->addPlugin(tool);
+    tool->setEnabled(true);
+    preview->setImage(test::gradientImage(1600, 1200));
+    preview->maximize();
+    QCoreApplication::processEvents();
+    // A narrow band, as the split divider repaints when it moves.
+    const QPoint corner = preview->viewport()->mapTo(preview.get(), QPoint(100, 0));
+    const int questions = tool->validityQuestions;
+    preview->repaintViewport(QRect(corner, QSize(20, 600)));
+    ASSERT_GT(tool->validityQuestions, questions) << "the band was painted";
+    const QRect visible = preview->getImageWidget()->getViewport();
+    EXPECT_EQ(visible.size(), preview->viewport()->size());
+    EXPECT_EQ(visible.topLeft(), QPoint(preview->horizontalScrollBar()->value(), preview->verticalScrollBar()->value()));
+}
+
+} // namespace
+} // namespace tavrimond
