@@ -22,6 +22,8 @@
 #include <numbers>
 #include <thread>
 
+using namespace tavrimond;
+
 using namespace TestScenes;
 using Clock = std::chrono::steady_clock;
 

@@ -19,6 +19,8 @@
 #include <cstdio>
 #include <map>
 
+using namespace tavrimond;
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

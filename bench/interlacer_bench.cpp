@@ -12,12 +12,12 @@
 // whole print, and a quarter of its width. --jpeg makes the usual input instead: photographs of
 // 6000 x 9000 at quality 90 and 40 lenses per inch, interlaced at their own height and stretched
 // to the print, as the command does with -s. With --keep, views already in the folder are reused.
+#include "common/MemoryPolicy.h"
 #include "common/StatusController.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
 #include "interlacer/FileImageProvider.h"
 #include "interlacer/InterlacerWorker.h"
-#include "interlacer/MemoryPolicy.h"
 #include "interlacer/SphericalLightField.h"
 
 #include <Magick++.h>
@@ -44,6 +44,8 @@
 #include <memory>
 #include <thread>
 #include <vector>
+
+using namespace tavrimond;
 
 namespace {
 

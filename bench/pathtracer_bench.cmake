@@ -1,3 +1,4 @@
 # Throughput, scaling and noise of the path tracer on the default print scene.
 tavrimond_bench(pathtracer_bench ${CMAKE_CURRENT_LIST_DIR}/PathTracerBench.cpp DEPS pathtracer common Qt6::Gui)
-target_include_directories(pathtracer_bench PRIVATE ${CMAKE_SOURCE_DIR})
+# The bench renders the test scenes of the path tracer tests.
+tavrimond_include_root(pathtracer_bench tests)

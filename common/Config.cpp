@@ -1,7 +1,11 @@
 // Process-wide configuration: the program's version, its home directory and settings file.
 #include "common/Config.h"
 
-Config::Config() : version(QStringLiteral("3.1.1")) {}
+#include "common/ApplicationVersion.h"
+
+namespace tavrimond {
+
+Config::Config() : version(QString::fromLatin1(APPLICATION_VERSION)) {}
 
 Config* Config::instance() {
     static Config config;
@@ -27,3 +31,5 @@ QString Config::getSettingsFile() {
 Version Config::getVersion() {
     return instance()->version;
 }
+
+} // namespace tavrimond

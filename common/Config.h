@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class Config {
 public:
     static Config* instance();
@@ -26,3 +28,5 @@ private:
     QString homeDirectory;
     QString settingsFile;
 };
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace tavrimond {
+
 namespace ImageUtils {
 
 namespace {
@@ -217,3 +219,5 @@ QImage blobToImage(const QByteArray& blob) {
 }
 
 } // namespace ImageUtils
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QString>
 
+namespace tavrimond {
+
 namespace ImageUtils {
 
 // The shared "nothing to show" image.
@@ -45,3 +47,5 @@ QImage blobToImage(const QByteArray& blob);
 int grayLevel(QRgb pixel);
 
 } // namespace ImageUtils
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "common/Logger.h"
 
+namespace tavrimond {
+
 namespace {
 // Created before main() runs and destroyed at exit, after uninstalling the handler.
 Logger logger;
@@ -20,3 +22,5 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 } // namespace LogManager
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+namespace tavrimond {
+
 namespace LogManager {
 
 // Recreates the log file at the path and installs the message handler that writes into it.
@@ -13,3 +15,5 @@ void init(const QString& path);
 void logMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
 } // namespace LogManager
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace tavrimond {
+
 Logger::~Logger() {
     QMutexLocker locker(&mutex);
     // Messages emitted from now on (other static destructors, late threads) go to the handler
@@ -76,3 +78,5 @@ void Logger::writeLog(QtMsgType type, const QMessageLogContext& context, const Q
     if (type == QtFatalMsg)
         std::abort();
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QtGlobal>
 #include <memory>
 
+namespace tavrimond {
+
 class Logger {
 public:
     Logger() = default;
@@ -38,3 +40,5 @@ private:
     bool handlerInstalled = false;
     QtMessageHandler previousHandler = nullptr;
 };
+
+} // namespace tavrimond

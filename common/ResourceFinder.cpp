@@ -4,6 +4,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace tavrimond {
+
 namespace common::ResourceFinder {
 
 QString find(const QString& name) {
@@ -29,3 +31,5 @@ QString find(const QString& name) {
 }
 
 } // namespace common::ResourceFinder
+
+} // namespace tavrimond

@@ -3,9 +3,13 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 namespace common::ResourceFinder {
 
 // Absolute path of the first existing candidate, or an empty string when none exists.
 QString find(const QString& name);
 
 } // namespace common::ResourceFinder
+
+} // namespace tavrimond

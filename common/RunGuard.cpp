@@ -9,6 +9,8 @@
 #include <QtDebug>
 #include <unistd.h>
 
+namespace tavrimond {
+
 namespace {
 constexpr int TIMEOUT_MS = 30000;
 } // namespace
@@ -136,3 +138,5 @@ void RunGuard::sendPath(const QString& path) const {
         return;
     sendMessage(QFileInfo(path).absoluteFilePath().toUtf8());
 }
+
+} // namespace tavrimond

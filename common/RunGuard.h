@@ -11,6 +11,8 @@ class QLocalServer;
 class QLocalSocket;
 class QSharedMemory;
 
+namespace tavrimond {
+
 class RunGuard : public QObject {
     Q_OBJECT
 public:
@@ -53,3 +55,5 @@ private:
     QLocalServer* server = nullptr;
     QHash<QLocalSocket*, QByteArray> pending;
 };
+
+} // namespace tavrimond

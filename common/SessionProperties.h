@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <utility>
 
+namespace tavrimond {
+
 namespace SessionProperties {
 
 // Folders and file lists remembered between runs; they have no default.
@@ -50,3 +52,5 @@ inline QList<std::pair<QString, QVariant>> defaults() {
 } // namespace Options
 
 } // namespace SessionProperties
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // The user's settings file (INI), with one process-wide instance that announces every write.
 #include "common/SessionSettings.h"
 
+namespace tavrimond {
+
 std::unique_ptr<SessionSettings> SessionSettings::processInstance;
 
 SessionSettings::SessionSettings(const QString& fileName, QObject* parent)
@@ -25,3 +27,5 @@ void SessionSettings::writeMissingDefaults() {
             setValue(key, value);
     }
 }
+
+} // namespace tavrimond

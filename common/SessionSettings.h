@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <memory>
 
+namespace tavrimond {
+
 class SessionSettings : public QSettings {
     Q_OBJECT
 public:
@@ -30,3 +32,5 @@ signals:
 private:
     static std::unique_ptr<SessionSettings> processInstance;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 
+namespace tavrimond {
+
 namespace ThreadUtils::impl {
 
 // What the manager and the items of one run share; alive until the last of them is done.
@@ -222,3 +224,5 @@ void StaggeredRunner::manage(qsizetype count, const std::shared_ptr<const RunHoo
 }
 
 } // namespace ThreadUtils::impl
+
+} // namespace tavrimond

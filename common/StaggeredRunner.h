@@ -19,6 +19,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace tavrimond {
+
 namespace ThreadUtils::impl {
 
 class StaggeredRunner : public QObject, public std::enable_shared_from_this<StaggeredRunner> {
@@ -134,3 +136,5 @@ QFuture<QList<R>> StaggeredRunner::run(const QList<T>& items,
 }
 
 } // namespace ThreadUtils::impl
+
+} // namespace tavrimond

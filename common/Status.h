@@ -4,6 +4,8 @@
 #include <QMetaType>
 #include <QString>
 
+namespace tavrimond {
+
 class Status {
 public:
     enum State : int { NONE = 0, RUNNING = 1, COMPLETED = 2, INTERRUPTED = 3, FAILED = 4 };
@@ -36,4 +38,6 @@ private:
     State state = NONE;
 };
 
-Q_DECLARE_METATYPE(Status)
+} // namespace tavrimond
+
+Q_DECLARE_METATYPE(tavrimond::Status)

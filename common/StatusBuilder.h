@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class StatusBuilder {
 public:
     static std::unique_ptr<StatusBuilder> builder() { return std::unique_ptr<StatusBuilder>(new StatusBuilder()); }
@@ -22,3 +24,5 @@ private:
     StatusBuilder() = default;
     Status status;
 };
+
+} // namespace tavrimond

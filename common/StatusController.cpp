@@ -1,5 +1,7 @@
 #include "common/StatusController.h"
 
+namespace tavrimond {
+
 StatusController::StatusController() : QObject(nullptr) {
     qRegisterMetaType<Status>("Status");
 }
@@ -12,3 +14,5 @@ void StatusController::interrupt() {
     interruptFlag.exchange(true);
     emit interrupted();
 }
+
+} // namespace tavrimond

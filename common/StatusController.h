@@ -7,6 +7,8 @@
 #include <QObject>
 #include <atomic>
 
+namespace tavrimond {
+
 class StatusController : public QObject {
     Q_OBJECT
 public:
@@ -26,3 +28,5 @@ signals:
 private:
     std::atomic<bool> interruptFlag{false};
 };
+
+} // namespace tavrimond

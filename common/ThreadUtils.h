@@ -13,6 +13,8 @@
 
 class QWidget;
 
+namespace tavrimond {
+
 namespace ThreadUtils {
 
 // Runs callable(controller) once on the global thread pool and returns its future. The
@@ -37,3 +39,5 @@ auto run(std::shared_ptr<StatusController> controller, F&& callable, QWidget* /*
 }
 
 } // namespace ThreadUtils
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <QRegularExpression>
 
+namespace tavrimond {
+
 Version::Version(QString version) : full(std::move(version)) {
     static const QRegularExpression pattern(QStringLiteral("^(\\d*)\\.(\\d*)\\.(\\d*).*$"));
     const QRegularExpressionMatch match = pattern.match(full);
@@ -16,3 +18,5 @@ Version::Version(QString version) : full(std::move(version)) {
 QString Version::getStandardVersion() const {
     return major + QLatin1Char('.') + minor + QLatin1Char('.') + patch;
 }
+
+} // namespace tavrimond

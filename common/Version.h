@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class Version {
 public:
     Version(QString version);
@@ -20,3 +22,5 @@ private:
     QString patch;
     QString full;
 };
+
+} // namespace tavrimond

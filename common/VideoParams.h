@@ -1,6 +1,8 @@
 // The camera sweep of a simulation video: first angle, step per frame and frame count.
 #pragma once
 
+namespace tavrimond {
+
 class VideoParams {
 public:
     VideoParams() = default;
@@ -17,3 +19,5 @@ private:
     double increment = 0.0;
     int frameCount = 0;
 };
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+namespace tavrimond {
+
 namespace VideoUtils {
 
 VideoParams videoParams(double totalAngle, double step) {
@@ -28,3 +30,5 @@ double eyesAngle(double eyesDistance, double distance) {
 }
 
 } // namespace VideoUtils
+
+} // namespace tavrimond

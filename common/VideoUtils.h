@@ -3,6 +3,8 @@
 
 #include "common/VideoParams.h"
 
+namespace tavrimond {
+
 namespace VideoUtils {
 
 // Distance between the two eyes, in inches.
@@ -18,3 +20,5 @@ VideoParams anaglyphVideoParams(double totalAngle, double step, double eyesAngle
 double eyesAngle(double eyesDistance, double distance);
 
 } // namespace VideoUtils
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Banding overlay requirements.
 #include "data/BandingsToolValidator.h"
 
+namespace tavrimond {
+
 BandingsToolValidator::BandingsToolValidator(QObject* parent) : QObject(parent) {}
 
 void BandingsToolValidator::setModel(std::shared_ptr<PrintData> model) {
@@ -25,3 +27,5 @@ void BandingsToolValidator::validate() {
         checkDecimal(m_model->height(), 0.5, 100, tr("Height is mandatory."), tr("Height is not a number."),
                      tr("Height must be between %1 and 100.").arg(halfInch()));
 }
+
+} // namespace tavrimond

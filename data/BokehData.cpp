@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 BokehData::BokehData(QObject* parent) : QObject(parent) {}
 
 void BokehData::setBlurAmount(const QString& value) {
@@ -12,3 +14,5 @@ void BokehData::setBlurAmount(const QString& value) {
 void BokehData::setFocusPoint(const Position2DData& value) {
     RecordSetter::set(this, m_focusPoint, value, &BokehData::focusPointChanged);
 }
+
+} // namespace tavrimond

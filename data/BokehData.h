@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class BokehData : public QObject {
     Q_OBJECT
 
@@ -29,3 +31,5 @@ private:
     QString m_blurAmount{"0.0"};
     Position2DData m_focusPoint{"0.5", "0.5"};
 };
+
+} // namespace tavrimond

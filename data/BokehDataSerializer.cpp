@@ -4,6 +4,8 @@
 #include "data/Position2DDataSerializer.h"
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement BokehDataSerializer::marshal(const BokehData& data, QDomDocument& document,
@@ -26,3 +28,5 @@ std::unique_ptr<BokehData> BokehDataSerializer::unmarshal(const QDomElement& ele
         data->setFocusPoint(Position2DDataSerializer("focusPoint").unmarshal(focusPoint));
     return data;
 }
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+namespace tavrimond {
+
 namespace {
 
 // Whether XML 1.0 can hold the character (a tab, line break or any character from the blank on,
@@ -150,3 +152,5 @@ std::unique_ptr<ProjectData> DataSerializer::unmarshalProject(const QDomDocument
         return nullptr;
     return ProjectDataSerializer().unmarshal(root, file);
 }
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class DataSerializer {
 public:
     // A new project with default sections, created now.
@@ -38,3 +40,5 @@ public:
     QDomDocument marshalProject(const ProjectData& project, const QFile& file) const;
     std::unique_ptr<ProjectData> unmarshalProject(const QDomDocument& document, const QFile& file) const;
 };
+
+} // namespace tavrimond

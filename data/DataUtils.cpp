@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace tavrimond {
+
 namespace DataUtils {
 
 QString toRelativeFilePath(const QString& path, const QString& folder) {
@@ -25,3 +27,5 @@ QString toAbsoluteFilePath(const QString& path, const QString& folder) {
 }
 
 } // namespace DataUtils
+
+} // namespace tavrimond

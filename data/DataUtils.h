@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 namespace DataUtils {
 
 // The path relative to the folder when it lies inside it (starts with the folder and "/"),
@@ -14,3 +16,5 @@ QString toRelativeFilePath(const QString& path, const QString& folder);
 QString toAbsoluteFilePath(const QString& path, const QString& folder);
 
 } // namespace DataUtils
+
+} // namespace tavrimond

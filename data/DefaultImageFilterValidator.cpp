@@ -1,6 +1,8 @@
 // Print-page preview requirements.
 #include "data/DefaultImageFilterValidator.h"
 
+namespace tavrimond {
+
 DefaultImageFilterValidator::DefaultImageFilterValidator(QObject* parent) : QObject(parent) {}
 
 void DefaultImageFilterValidator::setModel(std::shared_ptr<PrintData> model) {
@@ -19,3 +21,5 @@ void DefaultImageFilterValidator::validate() {
     checkDecimal(m_model->height(), 0.5, 100, tr("Height is mandatory."), tr("Height is not a number."),
                  tr("Height must be between %1 and 100.").arg(halfInch()));
 }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 DepthOfFieldData::DepthOfFieldData(QObject* parent) : QObject(parent) {}
 
 void DepthOfFieldData::setOpticalPitch(const QString& value) {
@@ -16,3 +18,5 @@ void DepthOfFieldData::setHorizontalResolution(const QString& value) {
 void DepthOfFieldData::setAngleOfView(const QString& value) {
     RecordSetter::set(this, m_angleOfView, value, &DepthOfFieldData::angleOfViewChanged);
 }
+
+} // namespace tavrimond

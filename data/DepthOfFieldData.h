@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class DepthOfFieldData : public QObject {
     Q_OBJECT
 
@@ -31,3 +33,5 @@ private:
     QString m_horizontalResolution;
     QString m_angleOfView;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement DepthOfFieldDataSerializer::marshal(const DepthOfFieldData& data, QDomDocument& document,
@@ -27,3 +29,5 @@ std::unique_ptr<DepthOfFieldData> DepthOfFieldDataSerializer::unmarshal(const QD
         data->setAngleOfView(*value);
     return data;
 }
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Depth ruler requirements.
 #include "data/DepthToolValidator.h"
 
+namespace tavrimond {
+
 DepthToolValidator::DepthToolValidator(QObject* parent) : QObject(parent) {}
 
 void DepthToolValidator::setModel(std::shared_ptr<ProjectData> model) {
@@ -35,3 +37,5 @@ void DepthToolValidator::validate() {
     if (print->image()->files()->getTotalEnabledImages() < 2)
         errors.append(tr("Minimum 2 images required."));
 }
+
+} // namespace tavrimond

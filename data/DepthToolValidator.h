@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class DepthToolValidator : public QObject, public Validator {
     Q_OBJECT
 
@@ -21,3 +23,5 @@ public:
 private:
     std::shared_ptr<ProjectData> m_model;
 };
+
+} // namespace tavrimond

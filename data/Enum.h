@@ -6,6 +6,8 @@
 #include <QMap>
 #include <QString>
 
+namespace tavrimond {
+
 template <typename T> class Enum {
 public:
     // Builds and registers a value; used only for the static constants of T.
@@ -55,3 +57,5 @@ private:
     QString m_name;
     QString m_label;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/FilesData.h"
 
+namespace tavrimond {
+
 std::atomic<int> FileData::m_globalId{1};
 
 FileData::FileData() : QObject(nullptr), m_id(m_globalId.fetch_add(1)) {}
@@ -126,3 +128,5 @@ void FileData::emitItemChanged() const {
     const QList<Role> roles = std::exchange(m_pendingRoles, {});
     m_parent->emitDataChanged(*this, roles);
 }
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <memory>
 
+namespace tavrimond {
+
 class FilesData;
 
 class FileData : public QObject {
@@ -115,4 +117,6 @@ private:
     mutable QList<Role> m_pendingRoles;
 };
 
-Q_DECLARE_METATYPE(FileData)
+} // namespace tavrimond
+
+Q_DECLARE_METATYPE(tavrimond::FileData)

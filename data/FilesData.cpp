@@ -1,6 +1,8 @@
 // Image-sequence list: edits with their notifications and the owning-list bookkeeping.
 #include "data/FilesData.h"
 
+namespace tavrimond {
+
 FilesData::FilesData(QObject* parent) : QObject(parent) {
     // dataChanged may be emitted on a worker thread and delivered queued.
     qRegisterMetaType<QList<FileData::Role>>();
@@ -114,3 +116,5 @@ void FilesData::emitDataChanged(const FileData& file, const QList<FileData::Role
         }
     }
 }
+
+} // namespace tavrimond

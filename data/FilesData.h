@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class FilesData : public QObject {
     Q_OBJECT
 
@@ -60,3 +62,5 @@ private:
 
     QList<std::shared_ptr<FileData>> m_files;
 };
+
+} // namespace tavrimond

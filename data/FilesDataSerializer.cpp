@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+namespace tavrimond {
+
 QDomElement FilesDataSerializer::marshal(const FilesData& data, QDomDocument& document,
                                          const QFile& projectFile) const {
     const QString folder = QFileInfo(projectFile.fileName()).absolutePath();
@@ -37,3 +39,5 @@ std::unique_ptr<FilesData> FilesDataSerializer::unmarshal(const QDomElement& ele
     }
     return data;
 }
+
+} // namespace tavrimond

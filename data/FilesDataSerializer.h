@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class FilesDataSerializer {
 public:
     // Paths inside the project file's folder are written relative to it.
@@ -16,3 +18,5 @@ public:
     // Every child element becomes an image, whatever its tag; relative paths are made absolute.
     std::unique_ptr<FilesData> unmarshal(const QDomElement& element, const QFile& projectFile) const;
 };
+
+} // namespace tavrimond

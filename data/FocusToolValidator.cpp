@@ -1,6 +1,8 @@
 // Refocus tool requirements.
 #include "data/FocusToolValidator.h"
 
+namespace tavrimond {
+
 FocusToolValidator::FocusToolValidator(QObject* parent) : QObject(parent) {}
 
 void FocusToolValidator::setModel(std::shared_ptr<ProjectData> model) {
@@ -16,3 +18,5 @@ void FocusToolValidator::validate() {
     else if (!m_model->print()->image())
         errors.append(tr("No image data available"));
 }
+
+} // namespace tavrimond

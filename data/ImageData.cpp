@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 ImageData::ImageData(QObject* parent) : QObject(parent) {
     setFiles(std::make_shared<FilesData>());
 }
@@ -33,3 +35,5 @@ void ImageData::setFiles(const std::shared_ptr<FilesData>& files) {
     if (m_files)
         connect(m_files.get(), &FilesData::saveRequest, this, &ImageData::saveRequest);
 }
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ImageData : public QObject {
     Q_OBJECT
 
@@ -45,3 +47,5 @@ private:
     TransitionType m_transitionCurveType{TransitionType::SMOOTH};
     std::shared_ptr<FilesData> m_files;
 };
+
+} // namespace tavrimond

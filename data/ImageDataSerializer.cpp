@@ -4,6 +4,8 @@
 #include "data/FilesDataSerializer.h"
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement ImageDataSerializer::marshal(const ImageData& data, QDomDocument& document,
@@ -33,3 +35,5 @@ std::unique_ptr<ImageData> ImageDataSerializer::unmarshal(const QDomElement& ele
         data->setFiles(FilesDataSerializer().unmarshal(files, projectFile));
     return data;
 }
+
+} // namespace tavrimond

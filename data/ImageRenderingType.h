@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class ImageRenderingType : public Enum<ImageRenderingType> {
 public:
     ImageRenderingType(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -22,3 +24,5 @@ inline const ImageRenderingType ImageRenderingType::COLOR_ANAGLYPH{1, "COLOR_ANA
                                                                    QObject::tr("Color Anaglyph")};
 inline const ImageRenderingType ImageRenderingType::GRAYSCALE_ANAGLYPH{2, "GRAYSCALE_ANAGLYPH",
                                                                        QObject::tr("Grayscale Anaglyph")};
+
+} // namespace tavrimond

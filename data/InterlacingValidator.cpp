@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 InterlacingValidator::InterlacingValidator(std::shared_ptr<ProjectData> model, QObject* parent)
     : QObject(parent), m_model(std::move(model)) {}
 
@@ -107,3 +109,5 @@ void InterlacingValidator::checkImageSize(const PrintData& print) {
         errors.append(
             tr("Total image height including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
 }
+
+} // namespace tavrimond

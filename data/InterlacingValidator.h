@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class InterlacingValidator : public QObject, public Validator {
     Q_OBJECT
 
@@ -29,3 +31,5 @@ private:
 
     std::shared_ptr<ProjectData> m_model;
 };
+
+} // namespace tavrimond

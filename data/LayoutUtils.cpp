@@ -5,6 +5,8 @@
 #include "data/NumberUtils.h"
 #include "data/PrintData.h"
 
+namespace tavrimond {
+
 namespace LayoutUtils {
 
 PageLayout convert(const PrintData& print) {
@@ -19,3 +21,5 @@ PageLayout convert(const PrintData& print) {
 }
 
 } // namespace LayoutUtils
+
+} // namespace tavrimond

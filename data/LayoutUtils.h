@@ -3,6 +3,8 @@
 
 #include "common/geometry/PageLayout.h"
 
+namespace tavrimond {
+
 class PrintData;
 
 namespace LayoutUtils {
@@ -12,3 +14,5 @@ namespace LayoutUtils {
 PageLayout convert(const PrintData& print);
 
 } // namespace LayoutUtils
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Length-unit lookup and inch conversions.
 #include "data/LengthUnitData.h"
 
+namespace tavrimond {
+
 namespace {
 constexpr double CM_PER_INCH = 2.54;
 }
@@ -17,3 +19,5 @@ double LengthUnitData::fromInches(double x) const {
 double LengthUnitData::toInches(double x) const {
     return id() == INCH.id() ? x : x / CM_PER_INCH;
 }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/Enum.h"
 
+namespace tavrimond {
+
 class LengthUnitData : public Enum<LengthUnitData> {
 public:
     LengthUnitData(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -52,3 +54,5 @@ private:
 
 inline const LengthUnitData LengthUnitData::CM{0, "cm", "cm"};
 inline const LengthUnitData LengthUnitData::INCH{1, "inch", "in"};
+
+} // namespace tavrimond

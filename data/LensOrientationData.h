@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class LensOrientationData : public Enum<LensOrientationData> {
 public:
     LensOrientationData(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -15,3 +17,5 @@ public:
 
 inline const LensOrientationData LensOrientationData::HORIZONTAL{0, "HORIZONTAL", QObject::tr("Horizontal")};
 inline const LensOrientationData LensOrientationData::VERTICAL{1, "VERTICAL", QObject::tr("Vertical")};
+
+} // namespace tavrimond

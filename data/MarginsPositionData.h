@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class MarginsPositionData : public Enum<MarginsPositionData> {
 public:
     MarginsPositionData(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -16,3 +18,5 @@ public:
 
 inline const MarginsPositionData MarginsPositionData::INSIDE{0, "INSIDE", QObject::tr("Inside")};
 inline const MarginsPositionData MarginsPositionData::OUTSIDE{1, "OUTSIDE", QObject::tr("Outside")};
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 MechanicalPitchTestData::MechanicalPitchTestData(QObject* parent) : QObject(parent) {}
 
 void MechanicalPitchTestData::setStartPitch(const QString& value) {
@@ -29,3 +31,5 @@ void MechanicalPitchTestData::setHorizontalResolution(const QString& value) {
 void MechanicalPitchTestData::setVerticalResolution(const QString& value) {
     RecordSetter::set(this, m_verticalResolution, value, &MechanicalPitchTestData::verticalResolutionChanged);
 }
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class MechanicalPitchTestData : public QObject {
     Q_OBJECT
 
@@ -43,3 +45,5 @@ private:
     QString m_horizontalResolution;
     QString m_verticalResolution;
 };
+
+} // namespace tavrimond

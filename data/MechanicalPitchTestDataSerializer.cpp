@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement MechanicalPitchTestDataSerializer::marshal(const MechanicalPitchTestData& data,
@@ -37,3 +39,5 @@ MechanicalPitchTestDataSerializer::unmarshal(const QDomElement& element, const Q
         data->setHeight(*value);
     return data;
 }
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class MechanicalPitchTestDataSerializer {
 public:
     // The "mechanicalPitchTest" element of the record, not yet attached to the document.
@@ -18,3 +20,5 @@ public:
     std::unique_ptr<MechanicalPitchTestData> unmarshal(const QDomElement& element,
                                                        const QFile& projectFile) const;
 };
+
+} // namespace tavrimond

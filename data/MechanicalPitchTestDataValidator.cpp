@@ -3,6 +3,8 @@
 
 #include "data/PitchTestValidation.h"
 
+namespace tavrimond {
+
 MechanicalPitchTestDataValidator::MechanicalPitchTestDataValidator(
     std::shared_ptr<MechanicalPitchTestData> model, QObject* parent)
     : QObject(parent), m_model(std::move(model)) {}
@@ -30,3 +32,5 @@ void MechanicalPitchTestDataValidator::validate() {
                                                             m_model->horizontalResolution(),
                                                             m_model->verticalResolution()));
 }
+
+} // namespace tavrimond

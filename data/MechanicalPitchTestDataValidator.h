@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class MechanicalPitchTestDataValidator : public QObject, public Validator {
     Q_OBJECT
 
@@ -20,3 +22,5 @@ public:
 private:
     std::shared_ptr<MechanicalPitchTestData> m_model;
 };
+
+} // namespace tavrimond

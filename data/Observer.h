@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 // Implementing classes derive from their Qt base first and are destroyed through it, so no
 // virtual destructor is declared here.
 template <typename T> class Observer {
@@ -12,3 +14,5 @@ public:
 protected:
     ~Observer() = default;
 };
+
+} // namespace tavrimond

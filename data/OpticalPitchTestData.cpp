@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 OpticalPitchTestData::OpticalPitchTestData(QObject* parent) : QObject(parent) {}
 
 void OpticalPitchTestData::setType(const QString& value) {
@@ -33,3 +35,5 @@ void OpticalPitchTestData::setHorizontalResolution(const QString& value) {
 void OpticalPitchTestData::setVerticalResolution(const QString& value) {
     RecordSetter::set(this, m_verticalResolution, value, &OpticalPitchTestData::verticalResolutionChanged);
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class OpticalPitchTestData : public QObject {
     Q_OBJECT
 
@@ -48,3 +50,5 @@ private:
     QString m_horizontalResolution;
     QString m_verticalResolution;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement OpticalPitchTestDataSerializer::marshal(const OpticalPitchTestData& data, QDomDocument& document,
@@ -39,3 +41,5 @@ OpticalPitchTestDataSerializer::unmarshal(const QDomElement& element, const QFil
         data->setHeight(*value);
     return data;
 }
+
+} // namespace tavrimond

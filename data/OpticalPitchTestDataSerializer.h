@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class OpticalPitchTestDataSerializer {
 public:
     // The "opticalPitchTest" element of the record, not yet attached to the document.
@@ -18,3 +20,5 @@ public:
     std::unique_ptr<OpticalPitchTestData> unmarshal(const QDomElement& element,
                                                     const QFile& projectFile) const;
 };
+
+} // namespace tavrimond

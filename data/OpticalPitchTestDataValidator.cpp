@@ -3,6 +3,8 @@
 
 #include "data/PitchTestValidation.h"
 
+namespace tavrimond {
+
 OpticalPitchTestDataValidator::OpticalPitchTestDataValidator(std::shared_ptr<OpticalPitchTestData> model,
                                                              QObject* parent)
     : QObject(parent), m_model(std::move(model)) {}
@@ -30,3 +32,5 @@ void OpticalPitchTestDataValidator::validate() {
                                                             m_model->horizontalResolution(),
                                                             m_model->verticalResolution()));
 }
+
+} // namespace tavrimond

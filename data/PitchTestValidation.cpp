@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 namespace PitchTestValidation {
 
 QList<QString> imageLimitErrors(const QString& width, const QString& height,
@@ -23,3 +25,5 @@ QList<QString> imageLimitErrors(const QString& width, const QString& height,
 }
 
 } // namespace PitchTestValidation
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+namespace tavrimond {
+
 namespace PitchTestValidation {
 
 // Largest width or height of a pitch-test chart, in pixels.
@@ -15,3 +17,5 @@ QList<QString> imageLimitErrors(const QString& width, const QString& height,
                                 const QString& horizontalResolution, const QString& verticalResolution);
 
 } // namespace PitchTestValidation
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class Position2DData {
 public:
     Position2DData() = default;
@@ -20,3 +22,5 @@ private:
     QString m_x;
     QString m_y;
 };
+
+} // namespace tavrimond

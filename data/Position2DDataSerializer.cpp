@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 Position2DDataSerializer::Position2DDataSerializer(const QString& tagName) : m_tagName(tagName) {}
 
 QDomElement Position2DDataSerializer::marshal(const Position2DData& value, QDomDocument& document) const {
@@ -16,3 +18,5 @@ Position2DData Position2DDataSerializer::unmarshal(const QDomElement& element) c
     return Position2DData(SerializerUtils::readText(element, "x").value_or(QString()),
                           SerializerUtils::readText(element, "y").value_or(QString()));
 }
+
+} // namespace tavrimond

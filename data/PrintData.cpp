@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 PrintData::PrintData(QObject* parent) : QObject(parent) {
     setImage(std::make_shared<ImageData>());
 }
@@ -65,3 +67,5 @@ void PrintData::setImage(const std::shared_ptr<ImageData>& image) {
     if (m_image)
         connect(m_image.get(), &ImageData::saveRequest, this, &PrintData::saveRequest);
 }
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class PrintData : public QObject {
     Q_OBJECT
 
@@ -82,3 +84,5 @@ private:
     int m_cols{1};
     std::shared_ptr<ImageData> m_image;
 };
+
+} // namespace tavrimond

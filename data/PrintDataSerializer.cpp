@@ -4,6 +4,8 @@
 #include "data/ImageDataSerializer.h"
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement PrintDataSerializer::marshal(const PrintData& data, QDomDocument& document,
@@ -57,3 +59,5 @@ std::unique_ptr<PrintData> PrintDataSerializer::unmarshal(const QDomElement& ele
         data->setImage(ImageDataSerializer().unmarshal(image, projectFile));
     return data;
 }
+
+} // namespace tavrimond

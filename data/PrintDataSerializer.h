@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class PrintDataSerializer {
 public:
     // The "print" element of the record, not yet attached to the document.
@@ -16,3 +18,5 @@ public:
     // A new record from the element; missing or unreadable values keep their defaults.
     std::unique_ptr<PrintData> unmarshal(const QDomElement& element, const QFile& projectFile) const;
 };
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Project document: section wiring, the saved flag and the lens-orientation rule.
 #include "data/ProjectData.h"
 
+namespace tavrimond {
+
 ProjectData::ProjectData() : QObject(nullptr) {
     connect(
         this, &ProjectData::saveRequest, this, [this] { m_saved = false; }, Qt::DirectConnection);
@@ -74,3 +76,5 @@ void ProjectData::onLensOrientationChanged() {
     if (const auto screenshot = m_simulation->screenshot())
         screenshot->setRenderingType(ImageRenderingType::SINGLE_IMAGE);
 }
+
+} // namespace tavrimond

@@ -17,6 +17,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ProjectData : public QObject {
     Q_OBJECT
 
@@ -71,3 +73,5 @@ private:
     std::shared_ptr<QuiltData> m_quilt;
     std::shared_ptr<BokehData> m_bokeh;
 };
+
+} // namespace tavrimond

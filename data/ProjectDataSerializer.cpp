@@ -10,6 +10,8 @@
 #include "data/SimulationDataSerializer.h"
 #include "data/StereoBaseDataSerializer.h"
 
+namespace tavrimond {
+
 QDomElement ProjectDataSerializer::marshal(const ProjectData& data, QDomDocument& document,
                                            const QFile& projectFile) const {
     QDomElement element = document.createElement("project");
@@ -53,3 +55,5 @@ std::unique_ptr<ProjectData> ProjectDataSerializer::unmarshal(const QDomElement&
         data->setBokeh(BokehDataSerializer().unmarshal(e, projectFile));
     return data;
 }
+
+} // namespace tavrimond

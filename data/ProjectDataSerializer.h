@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ProjectDataSerializer {
 public:
     // The element, not yet inserted into the document; the file gives the folder for paths.
@@ -16,3 +18,5 @@ public:
     // Never null: sections that are missing keep their defaults, the first of two counts.
     std::unique_ptr<ProjectData> unmarshal(const QDomElement& element, const QFile& projectFile) const;
 };
+
+} // namespace tavrimond

@@ -3,8 +3,12 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 QuiltData::QuiltData(QObject* parent) : QObject(parent) {}
 
 void QuiltData::setLayout(const QuiltLayout& value) {
     RecordSetter::set(this, m_layout, value, &QuiltData::layoutChanged);
 }
+
+} // namespace tavrimond

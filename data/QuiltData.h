@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class QuiltData : public QObject {
     Q_OBJECT
 
@@ -25,3 +27,5 @@ signals:
 private:
     QuiltLayout m_layout{QuiltLayout::BOTTOM_UP};
 };
+
+} // namespace tavrimond

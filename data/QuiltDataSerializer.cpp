@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement QuiltDataSerializer::marshal(const QuiltData& data, QDomDocument& document) const {
@@ -17,3 +19,5 @@ std::unique_ptr<QuiltData> QuiltDataSerializer::unmarshal(const QDomElement& ele
         data->setLayout(*value);
     return data;
 }
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class QuiltLayout : public Enum<QuiltLayout> {
 public:
     QuiltLayout(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -15,3 +17,5 @@ public:
 
 inline const QuiltLayout QuiltLayout::TOP_DOWN{0, "TOP_DOWN", QObject::tr("Top Down")};
 inline const QuiltLayout QuiltLayout::BOTTOM_UP{1, "BOTTOM_UP", QObject::tr("Bottom Up")};
+
+} // namespace tavrimond

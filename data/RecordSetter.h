@@ -2,6 +2,8 @@
 // with the field's signal, then ask the project to count as unsaved.
 #pragma once
 
+namespace tavrimond {
+
 namespace RecordSetter {
 
 // Record must have a saveRequest() signal; changed is the field's change signal.
@@ -15,3 +17,5 @@ void set(Record* record, Value& field, const Value& value, Signal changed) {
 }
 
 } // namespace RecordSetter
+
+} // namespace tavrimond

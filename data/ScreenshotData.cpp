@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 ScreenshotData::ScreenshotData(QObject* parent) : QObject(parent) {}
 
 void ScreenshotData::setSize(const SizeData& value) {
@@ -12,3 +14,5 @@ void ScreenshotData::setSize(const SizeData& value) {
 void ScreenshotData::setRenderingType(const ImageRenderingType& value) {
     RecordSetter::set(this, m_renderingType, value, &ScreenshotData::renderingTypeChanged);
 }
+
+} // namespace tavrimond

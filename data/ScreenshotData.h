@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ScreenshotData : public QObject {
     Q_OBJECT
 
@@ -30,3 +32,5 @@ private:
     SizeData m_size;
     ImageRenderingType m_renderingType{ImageRenderingType::SINGLE_IMAGE};
 };
+
+} // namespace tavrimond

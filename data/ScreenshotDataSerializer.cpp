@@ -4,6 +4,8 @@
 #include "data/SerializerUtils.h"
 #include "data/SizeDataSerializer.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement ScreenshotDataSerializer::marshal(const ScreenshotData& data, QDomDocument& document) const {
@@ -22,3 +24,5 @@ std::unique_ptr<ScreenshotData> ScreenshotDataSerializer::unmarshal(const QDomEl
         data->setRenderingType(*value);
     return data;
 }
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ScreenshotDataSerializer {
 public:
     // The "screenshot" element of the record, not yet attached to the document.
@@ -16,3 +18,5 @@ public:
     // A new record from the element; missing or unreadable values keep their defaults.
     std::unique_ptr<ScreenshotData> unmarshal(const QDomElement& element) const;
 };
+
+} // namespace tavrimond

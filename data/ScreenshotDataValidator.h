@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ScreenshotDataValidator : public QObject, public Validator {
     Q_OBJECT
 
@@ -19,3 +21,5 @@ public:
 private:
     std::shared_ptr<ScreenshotData> m_model;
 };
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Leaf encodings of the project file.
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 namespace SerializerUtils {
 
 void setContent(QDomDocument& document, QDomElement& element, const QString& text) {
@@ -52,3 +54,5 @@ std::optional<int> readInteger(const QDomElement& parent, const QString& name) {
 }
 
 } // namespace SerializerUtils
+
+} // namespace tavrimond

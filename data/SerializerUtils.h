@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace tavrimond {
+
 namespace SerializerUtils {
 
 // Appends <name>text</name> to parent. The element always holds a text node, so an empty
@@ -43,3 +45,5 @@ template <typename T> const T* readKey(const QDomElement& parent, const QString&
 }
 
 } // namespace SerializerUtils
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 SimulationData::SimulationData(QObject* parent) : QObject(parent) {
     setSimulationVideo(std::make_shared<SimulationVideoData>());
     setScreenshot(std::make_shared<ScreenshotData>());
@@ -63,3 +65,5 @@ void SimulationData::setScreenshot(const std::shared_ptr<ScreenshotData>& screen
     if (m_screenshot)
         connect(m_screenshot.get(), &ScreenshotData::saveRequest, this, &SimulationData::saveRequest);
 }
+
+} // namespace tavrimond

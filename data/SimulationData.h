@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class SimulationData : public QObject {
     Q_OBJECT
 
@@ -63,3 +65,5 @@ private:
     std::shared_ptr<SimulationVideoData> m_simulationVideo;
     std::shared_ptr<ScreenshotData> m_screenshot;
 };
+
+} // namespace tavrimond

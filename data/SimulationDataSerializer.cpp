@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement SimulationDataSerializer::marshal(const SimulationData& data, QDomDocument& document,
@@ -53,3 +55,5 @@ std::unique_ptr<SimulationData> SimulationDataSerializer::unmarshal(const QDomEl
         data->setSimulationVideo(SimulationVideoDataSerializer().unmarshal(video));
     return data;
 }
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+namespace tavrimond {
+
 SimulationDataValidator::SimulationDataValidator(std::shared_ptr<ProjectData> model, QObject* parent)
     : QObject(parent), m_model(std::move(model)) {}
 
@@ -58,3 +60,5 @@ void SimulationDataValidator::checkInterlacedImage(const QString& fileName) {
     if (reader.format().isEmpty())
         errors.append(tr("Invalid interlaced image."));
 }
+
+} // namespace tavrimond

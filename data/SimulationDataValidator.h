@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class SimulationDataValidator : public QObject, public Validator {
     Q_OBJECT
 
@@ -22,3 +24,5 @@ private:
 
     std::shared_ptr<ProjectData> m_model;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 SimulationVideoData::SimulationVideoData(QObject* parent) : QObject(parent) {}
 
 void SimulationVideoData::setFormat(const VideoFormat& value) {
@@ -32,3 +34,5 @@ void SimulationVideoData::setAutoFramesEnabled(bool value) {
 void SimulationVideoData::setFrames(const QString& value) {
     RecordSetter::set(this, m_frames, value, &SimulationVideoData::framesChanged);
 }
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class SimulationVideoData : public QObject {
     Q_OBJECT
 
@@ -51,3 +53,5 @@ private:
     bool m_autoFramesEnabled{true};
     QString m_frames;
 };
+
+} // namespace tavrimond

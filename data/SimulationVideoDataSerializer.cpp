@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement SimulationVideoDataSerializer::marshal(const SimulationVideoData& data,
@@ -37,3 +39,5 @@ SimulationVideoDataSerializer::unmarshal(const QDomElement& element) const {
         data->setAutoFramesEnabled(*value);
     return data;
 }
+
+} // namespace tavrimond

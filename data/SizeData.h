@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class SizeData {
 public:
     SizeData() = default;
@@ -20,3 +22,5 @@ private:
     QString m_width;
     QString m_height;
 };
+
+} // namespace tavrimond

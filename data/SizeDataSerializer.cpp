@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 SizeDataSerializer::SizeDataSerializer(const QString& tagName) : m_tagName(tagName) {}
 
 QDomElement SizeDataSerializer::marshal(const SizeData& value, QDomDocument& document) const {
@@ -16,3 +18,5 @@ SizeData SizeDataSerializer::unmarshal(const QDomElement& element) const {
     return SizeData(SerializerUtils::readText(element, "width").value_or(QString()),
                     SerializerUtils::readText(element, "height").value_or(QString()));
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QDomElement>
 #include <QString>
 
+namespace tavrimond {
+
 class SizeDataSerializer {
 public:
     explicit SizeDataSerializer(const QString& tagName);
@@ -19,3 +21,5 @@ public:
 private:
     QString m_tagName;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/RecordSetter.h"
 
+namespace tavrimond {
+
 StereoBaseData::StereoBaseData(QObject* parent) : QObject(parent) {}
 
 void StereoBaseData::setAngleOfView(const QString& value) {
@@ -12,3 +14,5 @@ void StereoBaseData::setAngleOfView(const QString& value) {
 void StereoBaseData::setTargetDistance(const QString& value) {
     RecordSetter::set(this, m_targetDistance, value, &StereoBaseData::targetDistanceChanged);
 }
+
+} // namespace tavrimond

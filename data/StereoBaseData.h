@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class StereoBaseData : public QObject {
     Q_OBJECT
 
@@ -27,3 +29,5 @@ private:
     QString m_angleOfView;
     QString m_targetDistance;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "data/SerializerUtils.h"
 
+namespace tavrimond {
+
 using namespace SerializerUtils;
 
 QDomElement StereoBaseDataSerializer::marshal(const StereoBaseData& data, QDomDocument& document,
@@ -24,3 +26,5 @@ std::unique_ptr<StereoBaseData> StereoBaseDataSerializer::unmarshal(const QDomEl
         data->setTargetDistance(*value);
     return data;
 }
+
+} // namespace tavrimond

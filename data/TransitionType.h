@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class TransitionType : public Enum<TransitionType> {
 public:
     TransitionType(int id, const QString& name, const QString& label) : Enum(id, name, label) {}
@@ -15,3 +17,5 @@ public:
 
 inline const TransitionType TransitionType::SMOOTH{0, "SMOOTH", QObject::tr("Smooth")};
 inline const TransitionType TransitionType::PIECEWISE{1, "PIECEWISE", QObject::tr("Piecewise")};
+
+} // namespace tavrimond

@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+namespace tavrimond {
+
 struct ValidationErrors {
     QList<QString> errors;
     QString title;
 };
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 std::optional<double> Validator::toNumber(const QString& text) {
     return tavrimond::NumberUtils::toNumber(text);
 }
@@ -50,3 +52,5 @@ bool Validator::checkInteger(const QString& text, int lower, int upper, const QS
     }
     return true;
 }
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <optional>
 
+namespace tavrimond {
+
 class Validator {
 public:
     virtual ~Validator() = default;
@@ -35,3 +37,5 @@ protected:
     QList<QString> errors;
     QString title;
 };
+
+} // namespace tavrimond

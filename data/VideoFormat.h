@@ -5,6 +5,8 @@
 
 #include <QObject>
 
+namespace tavrimond {
+
 class VideoFormat : public Enum<VideoFormat> {
 public:
     VideoFormat(int id, const QString& name, const QString& label, const QString& fileExtension)
@@ -28,3 +30,5 @@ inline const VideoFormat VideoFormat::WEBM{1, "WEBM_VP8", QObject::tr("WebM + VP
 inline const VideoFormat VideoFormat::JPEG_SEQUENCE{2, "JPEG", QObject::tr("JPEG Sequence"), ".jpg"};
 inline const VideoFormat VideoFormat::PNG_SEQUENCE{3, "PNG", QObject::tr("PNG Sequence"), ".png"};
 inline const VideoFormat VideoFormat::TIFF_SEQUENCE{4, "TIFF", QObject::tr("TIFF Sequence"), ".tif"};
+
+} // namespace tavrimond

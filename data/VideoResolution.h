@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace tavrimond {
+
 class VideoResolution : public Enum<VideoResolution> {
 public:
     VideoResolution(int id, const QString& name, const QString& label, std::uint16_t width,
@@ -31,3 +33,5 @@ inline const VideoResolution VideoResolution::RES_1440P{1, "1440p", "2560 x 1440
 inline const VideoResolution VideoResolution::RES_1080P{2, "1080p", "1920 x 1080 - FHD", 1920, 1080};
 inline const VideoResolution VideoResolution::RES_720P{3, "720p", "1280 x 720 - HD", 1280, 720};
 inline const VideoResolution VideoResolution::RES_360P{5, "360p", "640 x 360 - nHD", 640, 360};
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@
 #include "depth/BokehUtils.h"
 #include "depth/DepthProcessor.h"
 
+namespace tavrimond {
+
 namespace {
 
 using Outcome = BokehProcessor::Outcome;
@@ -172,3 +174,5 @@ QFuture<std::expected<QImage, QString>> BokehProcessor::loadImage(const std::sha
         return image;
     });
 }
+
+} // namespace tavrimond

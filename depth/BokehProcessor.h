@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+namespace tavrimond {
+
 class FileData;
 
 class BokehProcessor {
@@ -50,3 +52,5 @@ private:
     std::shared_ptr<StatusController> status;
     Params params;
 };
+
+} // namespace tavrimond

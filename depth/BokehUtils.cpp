@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tavrimond {
+
 namespace {
 
 constexpr int LEVEL_COUNT = 10;
@@ -319,3 +321,5 @@ QFuture<std::expected<QImage, QString>> blurAsync(const std::shared_ptr<StatusCo
 }
 
 } // namespace BokehUtils
+
+} // namespace tavrimond

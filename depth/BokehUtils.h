@@ -11,6 +11,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 namespace BokehUtils {
 
 struct Settings {
@@ -35,3 +37,5 @@ QFuture<std::expected<QImage, QString>> blurAsync(const std::shared_ptr<StatusCo
                                                   QImage depth, const Settings& settings);
 
 } // namespace BokehUtils
+
+} // namespace tavrimond

@@ -16,6 +16,8 @@
 #include <cmath>
 #include <vector>
 
+namespace tavrimond {
+
 namespace {
 
 constexpr int SIZE = DepthEstimator::MODEL_INPUT_SIZE;
@@ -245,3 +247,5 @@ bool DepthEstimator::preprocessImage(const QImage& image, float* buffer) {
 QImage DepthEstimator::postprocessDepth(const float* output, int width, int height) {
     return TensorImageConverter::float32TensorToQImage(output, SIZE, SIZE, width, height, true);
 }
+
+} // namespace tavrimond

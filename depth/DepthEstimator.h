@@ -17,6 +17,8 @@ struct SessionOptions;
 struct MemoryInfo;
 } // namespace Ort
 
+namespace tavrimond {
+
 class DepthEstimator {
 public:
     // The model sees every photograph stretched to this square.
@@ -46,3 +48,5 @@ private:
     std::unique_ptr<Ort::MemoryInfo> memoryInfo;
     bool initialized = false;
 };
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace tavrimond {
+
 namespace {
 
 QFuture<std::expected<void, QString>> finished(std::expected<void, QString> result) {
@@ -93,3 +95,5 @@ std::shared_ptr<DepthEstimator> DepthEstimatorService::getEstimator() const {
     QMutexLocker lock(&mutex);
     return estimator;
 }
+
+} // namespace tavrimond

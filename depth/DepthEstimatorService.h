@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace tavrimond {
+
 class DepthEstimatorService : public std::enable_shared_from_this<DepthEstimatorService> {
 public:
     static inline const QString MODEL_FILE_NAME = QStringLiteral("depth_anything_v2_vits.onnx");
@@ -51,3 +53,5 @@ private:
     std::vector<std::shared_ptr<LoadPromise>> pendingLoad;
     ModelLocator locator;
 };
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include "data/FileData.h"
 #include "depth/DepthUtils.h"
 
+namespace tavrimond {
+
 namespace {
 
 using Result = DepthProcessor::Result;
@@ -52,3 +54,5 @@ QFuture<std::expected<QImage, QString>> DepthProcessor::loadImage(const std::sha
         return image;
     });
 }
+
+} // namespace tavrimond

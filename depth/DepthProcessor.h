@@ -13,6 +13,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class FileData;
 
 class DepthProcessor {
@@ -37,3 +39,5 @@ public:
 private:
     std::shared_ptr<StatusController> status;
 };
+
+} // namespace tavrimond

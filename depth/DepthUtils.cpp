@@ -4,6 +4,8 @@
 #include "common/ThreadUtils.h"
 #include "depth/DepthEstimatorService.h"
 
+namespace tavrimond {
+
 namespace DepthUtils {
 
 using DepthExpected = std::expected<QImage, QString>;
@@ -29,3 +31,5 @@ QFuture<DepthExpected> estimateDepthAsync(const std::shared_ptr<DepthEstimatorSe
 }
 
 } // namespace DepthUtils
+
+} // namespace tavrimond

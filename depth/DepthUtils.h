@@ -11,6 +11,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class DepthEstimatorService;
 
 namespace DepthUtils {
@@ -26,3 +28,5 @@ QFuture<std::expected<QImage, QString>> estimateDepthAsync(const std::shared_ptr
                                                            QImage image);
 
 } // namespace DepthUtils
+
+} // namespace tavrimond

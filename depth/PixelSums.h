@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tavrimond {
+
 namespace PixelSums {
 
 inline void addPixel(std::uint32_t* sums, std::uint32_t pixel) {
@@ -21,3 +23,5 @@ inline void subtractPixel(std::uint32_t* sums, std::uint32_t pixel) {
 }
 
 } // namespace PixelSums
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tavrimond {
+
 namespace {
 
 using PixelSums::addPixel;
@@ -97,3 +99,5 @@ QImage StackBlur::blur(const QImage& image, int radius, int iterations) {
     }
     return working;
 }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+namespace tavrimond {
+
 class StackBlur {
 public:
     StackBlur() = delete;
@@ -11,3 +13,5 @@ public:
     // `iterations` times. Returns ARGB32, or an unchanged copy when radius or iterations ≤ 0.
     static QImage blur(const QImage& image, int radius, int iterations);
 };
+
+} // namespace tavrimond

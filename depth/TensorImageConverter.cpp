@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace tavrimond {
+
 bool TensorImageConverter::qImageToFloat32Tensor(const QImage& image, int targetWidth, int targetHeight,
                                                  float* output) {
     if (image.isNull()) {
@@ -112,3 +114,5 @@ QImage TensorImageConverter::float32TensorToQImage(const float* data, int width,
         image = image.scaled(targetWidth, targetHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
 }
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+namespace tavrimond {
+
 class TensorImageConverter {
 public:
     TensorImageConverter() = delete;
@@ -23,3 +25,5 @@ public:
     static QImage float32TensorToQImage(const float* data, int width, int height, int targetWidth, int targetHeight,
                                         bool normalize);
 };
+
+} // namespace tavrimond

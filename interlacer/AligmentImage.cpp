@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tavrimond {
+
 AligmentImage::AligmentImage(unsigned int width, unsigned int height, double shift)
     : width(width), height(height), shift(shift), barWidth(width / 10.0), period(width / 10.0) {}
 
@@ -16,3 +18,5 @@ Color AligmentImage::getColor(unsigned int x, unsigned int) const {
     const double v = std::abs(std::cos(b * std::numbers::pi));
     return {v, v, v};
 }
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 
 #include "interlacer/Image.h"
 
+namespace tavrimond {
+
 class AligmentImage : public Image {
 public:
     AligmentImage(unsigned int width, unsigned int height, double shift);
@@ -21,3 +23,5 @@ private:
     double barWidth;
     double period;
 };
+
+} // namespace tavrimond

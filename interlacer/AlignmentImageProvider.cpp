@@ -3,6 +3,8 @@
 
 #include "interlacer/AligmentImage.h"
 
+namespace tavrimond {
+
 AlignmentImageProvider::AlignmentImageProvider(std::uint16_t count, unsigned int width, unsigned int height)
     : count(count), width(width), height(height) {}
 
@@ -10,3 +12,5 @@ std::unique_ptr<Image> AlignmentImageProvider::getImage(std::uint16_t index) con
     const double shift = (width / 10.0) * index / count;
     return std::make_unique<AligmentImage>(width, height, shift);
 }
+
+} // namespace tavrimond

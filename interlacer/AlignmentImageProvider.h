@@ -4,6 +4,8 @@
 
 #include "interlacer/ImageProvider.h"
 
+namespace tavrimond {
+
 class AlignmentImageProvider : public ImageProvider {
 public:
     AlignmentImageProvider(std::uint16_t count, unsigned int width, unsigned int height);
@@ -16,3 +18,5 @@ private:
     unsigned int width;
     unsigned int height;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tavrimond {
+
 CamerasArray::CamerasArray(Data&& data)
     : count(data.count),
       angleOfView(data.angleOfView),
@@ -48,3 +50,5 @@ double CamerasArray::imageWeight(std::uint16_t index, const Ray& ray) const {
     const double weight = 1 - r;
     return weight < 0 ? 0.0 : weight;
 }
+
+} // namespace tavrimond

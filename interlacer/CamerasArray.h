@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace tavrimond {
+
 class CamerasArray {
 public:
     struct Data {
@@ -36,3 +38,5 @@ private:
     double offset = 0.0;
     double scale = 1.0;
 };
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Canvas geometry: pixel and window rectangles in inches around the canvas centre.
 #include "interlacer/Canvas.h"
 
+namespace tavrimond {
+
 Canvas::Canvas(unsigned int width, unsigned int height, double horizontalResolution, double verticalResolution)
     : Image(width, height, horizontalResolution, verticalResolution),
       pixelWidth(1.0 / horizontalResolution),
@@ -22,3 +24,5 @@ Rectangle Canvas::getWindowDimensions(const Window<unsigned int>& window) const 
     return Rectangle(x / horizontalResolution - center.first, -center.second - (y + height) / verticalResolution,
                      width / horizontalResolution, height / verticalResolution);
 }
+
+} // namespace tavrimond

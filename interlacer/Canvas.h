@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace tavrimond {
+
 class Canvas : public Image {
 public:
     Canvas(unsigned int width, unsigned int height, double horizontalResolution, double verticalResolution);
@@ -28,3 +30,5 @@ private:
     double horizontalResolution;
     double verticalResolution;
 };
+
+} // namespace tavrimond

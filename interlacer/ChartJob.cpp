@@ -7,6 +7,8 @@
 
 #include <exception>
 
+namespace tavrimond {
+
 namespace ChartJob {
 
 void report(StatusController& channel, const QString& message, unsigned char value) {
@@ -60,3 +62,5 @@ std::expected<void, QString> guarded(const std::function<std::expected<void, QSt
 }
 
 } // namespace ChartJob
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 #include <functional>
 #include <memory>
 
+namespace tavrimond {
+
 namespace ChartJob {
 
 // {message, value}, every other field at the builder's defaults.
@@ -34,3 +36,5 @@ std::expected<bool, QString> write(StatusController& channel, Image& image, cons
 std::expected<void, QString> guarded(const std::function<std::expected<void, QString>()>& body);
 
 } // namespace ChartJob
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Colour of the interlacing engine: three channels in doubles, nominally 0 (black) to 1 (full).
 #pragma once
 
+namespace tavrimond {
+
 struct Color {
     double r = 0.0;
     double g = 0.0;
@@ -22,3 +24,5 @@ struct Color {
 
 // Scaling with the number first, as in "w × colour".
 constexpr Color operator*(double s, const Color& c) { return {s * c.r, s * c.g, s * c.b}; }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "interlacer/Image.h"
 
+namespace tavrimond {
+
 class ColorImage : public Image {
 public:
     ColorImage(unsigned int width, unsigned int height, const Color& color);
@@ -18,3 +20,5 @@ private:
     unsigned int height;
     Color color;
 };
+
+} // namespace tavrimond

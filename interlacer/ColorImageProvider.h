@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace tavrimond {
+
 class ColorImageProvider : public ImageProvider {
 public:
     ColorImageProvider(std::uint16_t count, unsigned int width, unsigned int height, const std::vector<Color>& palette);
@@ -18,3 +20,5 @@ private:
     unsigned int height;
     std::vector<Color> palette;
 };
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace tavrimond {
+
 namespace ColorUtils {
 
 const std::vector<Color> RGBMCY = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {0, 1, 1}, {1, 1, 0}};
@@ -30,3 +32,5 @@ Color gradient(double t, const std::vector<Color>& palette) {
 }
 
 } // namespace ColorUtils
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace tavrimond {
+
 namespace ColorUtils {
 
 extern const std::vector<Color> RGBMCY;
@@ -19,3 +21,5 @@ extern const std::vector<Color> RGB;
 Color gradient(double t, const std::vector<Color>& palette);
 
 } // namespace ColorUtils
+
+} // namespace tavrimond

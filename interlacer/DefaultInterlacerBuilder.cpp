@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavrimond {
+
 double DefaultInterlacerBuilder::angleOfView(double cellSize, std::optional<double> lensSize, double windowWidth) {
     if (!lensSize)
         return DEFAULT_ANGLE_OF_VIEW;
@@ -49,3 +51,5 @@ std::unique_ptr<Interlacer> DefaultInterlacerBuilder::ObjectBuilder::build() con
     interlacer->setTransitionCurve(std::make_unique<TransitionCurve>(transitionType, transitionWeight));
     return interlacer;
 }
+
+} // namespace tavrimond

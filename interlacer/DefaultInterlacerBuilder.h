@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavrimond {
+
 class DefaultInterlacerBuilder {
 public:
     // The angle of view used when no lens size is given: 2 atan(0.5).
@@ -35,3 +37,5 @@ public:
     // for a window `windowWidth` inches wide watched from that distance.
     static double angleOfView(double cellSize, std::optional<double> lensSize, double windowWidth);
 };
+
+} // namespace tavrimond

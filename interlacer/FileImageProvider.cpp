@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QFileInfo>
 
+namespace tavrimond {
+
 FileImageProvider::FileImageProvider(const QStringList& files, Rotation rotation) : files(files), rotation(rotation) {}
 
 std::uint16_t FileImageProvider::getNumberOfImages() const {
@@ -46,3 +48,5 @@ ImageProvider::LoadCost FileImageProvider::getLoadCost(std::uint16_t index) cons
 QString FileImageProvider::getImageName(std::uint16_t index) const {
     return QStringLiteral("\"%1\"").arg(files.at(index));
 }
+
+} // namespace tavrimond

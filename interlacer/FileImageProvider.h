@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace tavrimond {
+
 class FileImageProvider : public ImageProvider {
 public:
     enum Rotation : int { NONE = 0, CLOCKWISE = 1, COUNTERCLOCKWISE = 2 };
@@ -23,3 +25,5 @@ private:
     QStringList files;
     Rotation rotation;
 };
+
+} // namespace tavrimond

@@ -19,6 +19,8 @@
 #include <vector>
 #include <cstring>
 
+namespace tavrimond {
+
 namespace {
 
 QString exceptionText(const std::exception& e) {
@@ -484,3 +486,5 @@ void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<Statu
                                   ->build());
     }
 }
+
+} // namespace tavrimond

@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace tavrimond {
+
 class Image {
 public:
     Image();
@@ -78,3 +80,5 @@ private:
 
     Magick::Image image;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class ImageProvider {
 public:
     virtual ~ImageProvider() = default;
@@ -34,3 +36,5 @@ public:
         return QObject::tr("image %1").arg(static_cast<unsigned int>(index) + 1);
     }
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class ImageWeightMatrix {
 public:
     explicit ImageWeightMatrix(unsigned int count);
@@ -17,3 +19,5 @@ private:
     unsigned int count;
     std::unique_ptr<double[]> weights;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <exception>
 #include <memory>
 
+namespace tavrimond {
+
 void InterlaceRunnable::Pass::fail(const QString& message) {
     std::lock_guard lock(errorMutex);
     if (!failed.exchange(true))
@@ -116,3 +118,5 @@ bool InterlaceRunnable::accumulate() {
     }
     return true;
 }
+
+} // namespace tavrimond

@@ -14,6 +14,8 @@
 #include <mutex>
 #include <vector>
 
+namespace tavrimond {
+
 class InterlaceRunnable : public QRunnable {
 public:
     // A window column whose weight for a view is worth reading the view.
@@ -66,3 +68,5 @@ private:
 
     Pass& pass;
 };
+
+} // namespace tavrimond

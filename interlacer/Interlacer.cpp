@@ -14,6 +14,8 @@
 #include <exception>
 #include <vector>
 
+namespace tavrimond {
+
 Interlacer::Interlacer(Data&& data)
     : statusController(std::make_shared<StatusController>()),
       m_data(std::move(data)),
@@ -343,3 +345,5 @@ std::expected<void, QString> Interlacer::interlace() {
                    k * 100 / tiles.count, Status::RUNNING);
     return {};
 }
+
+} // namespace tavrimond

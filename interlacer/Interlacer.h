@@ -21,6 +21,10 @@
 #include <memory>
 #include <vector>
 
+class QThreadPool;
+
+namespace tavrimond {
+
 class Interlacer {
 public:
     struct Data {
@@ -74,7 +78,7 @@ private:
                         const TransitionCurve& curve) const;
     // The weights of every view for every window column (view-major), each column made to add
     // up to one; empty when the controller was interrupted meanwhile.
-    std::vector<double> computeWeights(std::uint16_t views, class QThreadPool& pool);
+    std::vector<double> computeWeights(std::uint16_t views, QThreadPool& pool);
     void sendStatus(const QString& message, const QString& description, unsigned int value, Status::State state);
 
     std::shared_ptr<StatusController> statusController;
@@ -83,3 +87,5 @@ private:
     std::unique_ptr<TransitionCurve> m_curve;
     int m_maxThreadCount;
 };
+
+} // namespace tavrimond

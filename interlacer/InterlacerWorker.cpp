@@ -4,7 +4,7 @@
 #include "common/StatusBuilder.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
-#include "interlacer/MemoryPolicy.h"
+#include "common/MemoryPolicy.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
 #include "interlacer/ViewFileReader.h"
@@ -19,6 +19,8 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+
+namespace tavrimond {
 
 namespace {
 
@@ -389,3 +391,5 @@ std::expected<void, QString> InterlacerWorker::addRegistrationMarks(Canvas& canv
     }
     return {};
 }
+
+} // namespace tavrimond

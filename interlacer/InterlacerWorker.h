@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+namespace tavrimond {
+
 class Canvas;
 
 class InterlacerWorker : public QObject {
@@ -77,3 +79,5 @@ private:
     std::shared_ptr<StatusController> primaryStatusController;
     std::shared_ptr<StatusController> secondaryStatusController;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace tavrimond {
+
 class InterlacerWorkerPayload {
 public:
     struct Data {
@@ -55,3 +57,5 @@ public:
 private:
     Data d;
 };
+
+} // namespace tavrimond

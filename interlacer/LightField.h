@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 
+namespace tavrimond {
+
 class LightField {
 public:
     // At most two pieces: a rectangle is cut at most once, at the first cell border it spans.
@@ -32,3 +34,5 @@ public:
     virtual void setCellOffset(double x, double y) = 0;
     virtual void setViewingPoint(double x, double y, double z) = 0;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <mutex>
 
+namespace tavrimond {
+
 namespace {
 
 thread_local MagickProgress* currentScope = nullptr;
@@ -62,3 +64,5 @@ bool MagickProgress::report(int percent) {
     }
     return true;
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+namespace tavrimond {
+
 class MagickProgress {
 public:
     // Installs the process-wide monitor handler; later calls do nothing. The handler stays
@@ -33,3 +35,5 @@ private:
     int lastPercent = -1;
     bool interrupted = false;
 };
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 namespace {
 
 constexpr Color WHITE(1, 1, 1);
@@ -122,3 +124,5 @@ std::expected<void, QString> MechanicalPitchTest::generate(Canvas& canvas) {
     }
     return {};
 }
+
+} // namespace tavrimond

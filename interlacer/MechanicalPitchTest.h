@@ -11,6 +11,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class MechanicalPitchTest {
 public:
     MechanicalPitchTest(double lensSizeStart, double lensSizeEnd);
@@ -40,3 +42,5 @@ private:
     double lensSizeStart;
     double lensSizeEnd;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+namespace tavrimond {
+
 MechanicalPitchTestWorker::MechanicalPitchTestWorker(const MechanicalPitchTestWorkerPayload& payload)
     : QObject(nullptr), payload(payload),
       width(PitchTestUtils::pixels(payload.width(), payload.horizontalResolution())),
@@ -64,3 +66,5 @@ std::expected<void, QString> MechanicalPitchTestWorker::run() {
         ChartJob::interrupted(*statusController);
     return {};
 }
+
+} // namespace tavrimond

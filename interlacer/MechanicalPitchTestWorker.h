@@ -10,6 +10,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class MechanicalPitchTestWorker : public QObject {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     unsigned int height;
     std::shared_ptr<StatusController> statusController;
 };
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class MechanicalPitchTestWorkerPayload {
 public:
     struct Data {
@@ -29,3 +31,5 @@ public:
 private:
     Data d;
 };
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
 
+namespace tavrimond {
+
 OpticalPitchTest::OpticalPitchTest(double cellSizeStart, double cellSizeEnd, ColorImageType type)
     : statusController(std::make_shared<StatusController>()), cellSizeStart(cellSizeStart),
       cellSizeEnd(cellSizeEnd), type(type) {}
@@ -96,3 +98,5 @@ std::expected<void, QString> OpticalPitchTest::generate(Canvas& canvas) {
     }
     return {};
 }
+
+} // namespace tavrimond

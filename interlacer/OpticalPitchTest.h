@@ -13,6 +13,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class OpticalPitchTest {
 public:
     static constexpr std::uint16_t ALIGNMENT_VIEWS = 100;
@@ -42,3 +44,5 @@ private:
     double cellSizeEnd;
     ColorImageType type;
 };
+
+} // namespace tavrimond

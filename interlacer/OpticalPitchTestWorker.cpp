@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDebug>
 
+namespace tavrimond {
+
 OpticalPitchTestWorker::OpticalPitchTestWorker(const OpticalPitchTestWorkerPayload& payload)
     : QObject(nullptr), payload(payload),
       width(PitchTestUtils::pixels(payload.width(), payload.horizontalResolution())),
@@ -67,3 +69,5 @@ std::expected<void, QString> OpticalPitchTestWorker::run() {
         ChartJob::interrupted(*statusController);
     return {};
 }
+
+} // namespace tavrimond

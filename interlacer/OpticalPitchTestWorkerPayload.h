@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class OpticalPitchTestWorkerPayload {
 public:
     struct Data {
@@ -33,3 +35,5 @@ public:
 private:
     Data d;
 };
+
+} // namespace tavrimond

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 namespace {
 
 unsigned int roundedPixels(double value) {
@@ -27,3 +29,5 @@ unsigned int PitchTestLayout::stripY(unsigned int index) const {
         y = y + a + g;
     return roundedPixels(y);
 }
+
+} // namespace tavrimond

@@ -2,6 +2,8 @@
 // and around them, filling the chart height exactly, and the label size that fits a strip.
 #pragma once
 
+namespace tavrimond {
+
 class PitchTestLayout {
 public:
     static constexpr unsigned int STRIP_COUNT = 10;
@@ -28,3 +30,5 @@ private:
     unsigned int e;
     unsigned int f;
 };
+
+} // namespace tavrimond

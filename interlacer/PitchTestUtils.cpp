@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavrimond {
+
 namespace PitchTestUtils {
 
 std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<ImageProvider> provider,
@@ -116,3 +118,5 @@ std::expected<void, QString> checkChart(double sizeStart, double sizeEnd, double
 }
 
 } // namespace PitchTestUtils
+
+} // namespace tavrimond

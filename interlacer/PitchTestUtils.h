@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavrimond {
+
 namespace PitchTestUtils {
 
 // 2 atan(1/2): from one strip width away the viewer sees the whole strip.
@@ -59,3 +61,5 @@ std::expected<void, QString> checkChart(double sizeStart, double sizeEnd, double
                                         unsigned int pixelWidth, unsigned int pixelHeight);
 
 } // namespace PitchTestUtils
+
+} // namespace tavrimond

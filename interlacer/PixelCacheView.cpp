@@ -3,6 +3,8 @@
 
 #include "interlacer/Image.h"
 
+namespace tavrimond {
+
 namespace {
 
 QString describe(const MagickLib::ExceptionInfo& exception, const char* fallback) {
@@ -65,3 +67,5 @@ bool PixelCacheView::sync() {
     MagickLib::DestroyExceptionInfo(&exception);
     return stored;
 }
+
+} // namespace tavrimond

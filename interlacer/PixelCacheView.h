@@ -6,6 +6,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class Image;
 
 class PixelCacheView {
@@ -31,3 +33,5 @@ private:
     MagickLib::ViewInfo* view = nullptr;
     QString lastError;
 };
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace tavrimond {
+
 class PixelPartition {
 public:
     PixelPartition() = default;
@@ -17,3 +19,5 @@ private:
     glm::dvec2 center{0.0, 0.0};
     double area = 0.0;
 };
+
+} // namespace tavrimond

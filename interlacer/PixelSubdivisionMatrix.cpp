@@ -1,6 +1,8 @@
 // Sub-rectangles of a pixel, row-major and upwards.
 #include "interlacer/PixelSubdivisionMatrix.h"
 
+namespace tavrimond {
+
 PixelSubdivisionMatrix::PixelSubdivisionMatrix(std::uint8_t rows, std::uint8_t cols)
     : rows(rows), cols(cols), size(static_cast<std::uint8_t>(rows * cols)), subPixels(new Rectangle[size]) {}
 
@@ -17,3 +19,5 @@ void PixelSubdivisionMatrix::subdividePixel(const Rectangle& pixel) const {
         }
     }
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace tavrimond {
+
 class PixelSubdivisionMatrix {
 public:
     PixelSubdivisionMatrix(std::uint8_t rows, std::uint8_t cols);
@@ -25,3 +27,5 @@ private:
     std::uint8_t size;
     std::unique_ptr<Rectangle[]> subPixels;
 };
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include <QDebug>
 
+namespace tavrimond {
+
 Quilt::Quilt(std::unique_ptr<ImageProvider> provider, Layout layout, std::uint8_t rows, std::uint8_t cols,
              std::uint16_t blockWidth, std::uint16_t blockHeight)
     : statusController(std::make_shared<StatusController>()), provider(std::move(provider)), layout(layout),
@@ -59,3 +61,5 @@ Image Quilt::generate() {
     }
     return quilt;
 }
+
+} // namespace tavrimond

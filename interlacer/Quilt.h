@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace tavrimond {
+
 class QuiltLayout;
 
 class Quilt {
@@ -37,3 +39,5 @@ private:
     std::uint16_t blockWidth;
     std::uint16_t blockHeight;
 };
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include "interlacer/FileImageProvider.h"
 #include "interlacer/Quilt.h"
 
+namespace tavrimond {
+
 QuiltWorker::QuiltWorker(const QuiltWorkerPayload& payload)
     : QObject(nullptr), payload(payload), statusController(std::make_shared<StatusController>()) {}
 
@@ -52,3 +54,5 @@ std::expected<void, QString> QuiltWorker::run() {
     ChartJob::completed(*statusController);
     return {};
 }
+
+} // namespace tavrimond

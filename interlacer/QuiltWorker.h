@@ -10,6 +10,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class QuiltWorker : public QObject {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QuiltWorkerPayload payload;
     std::shared_ptr<StatusController> statusController;
 };
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+namespace tavrimond {
+
 class QuiltWorkerPayload {
 public:
     struct Data {
@@ -34,3 +36,5 @@ public:
 private:
     Data d;
 };
+
+} // namespace tavrimond

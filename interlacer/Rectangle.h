@@ -3,6 +3,8 @@
 
 #include <utility>
 
+namespace tavrimond {
+
 class Rectangle {
 public:
     Rectangle() = default;
@@ -19,3 +21,5 @@ public:
     double m_width = 0.0;
     double m_height = 0.0;
 };
+
+} // namespace tavrimond

@@ -4,9 +4,13 @@
 
 #include "interlacer/Color.h"
 
+namespace tavrimond {
+
 struct RegistrationBar {
     Color color;
     double width = 0.0;
     double position = 0.0;
     double shift = 0.0;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace tavrimond {
+
 RegistrationImage::RegistrationImage(unsigned int width, unsigned int height, double horizontalResolution,
                                      double verticalResolution, std::uint16_t index, std::uint16_t count,
                                      std::vector<RegistrationBar> bars)
@@ -32,3 +34,5 @@ Color RegistrationImage::getColor(unsigned int x, unsigned int) const {
     }
     return color;
 }
+
+} // namespace tavrimond

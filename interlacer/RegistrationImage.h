@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tavrimond {
+
 class RegistrationImage : public Image {
 public:
     RegistrationImage(unsigned int width, unsigned int height, double horizontalResolution, double verticalResolution,
@@ -30,3 +32,5 @@ private:
     double pixelInches;
     std::vector<RegistrationBar> bars;
 };
+
+} // namespace tavrimond

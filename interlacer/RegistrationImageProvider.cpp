@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 RegistrationImageProvider::RegistrationImageProvider(Data&& data)
     : count(data.count),
       width(data.width),
@@ -50,3 +52,5 @@ std::unique_ptr<Image> RegistrationImageProvider::getImage(std::uint16_t index) 
     return std::make_unique<RegistrationImage>(width, height, horizontalResolution, verticalResolution, index, count,
                                                bars);
 }
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace tavrimond {
+
 class RegistrationImageProvider : public ImageProvider {
 public:
     struct Data {
@@ -42,3 +44,5 @@ private:
     double shiftUnit;
     std::uint16_t lensCount = 0;
 };
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include "interlacer/RegistrationImageProvider.h"
 #include "interlacer/SphericalLightField.h"
 
+namespace tavrimond {
+
 std::unique_ptr<Interlacer> RegistrationInterlacerBuilder::ObjectBuilder::build() const {
     const double h = canvas->getHorizontalResolution();
     const double W = canvas->getWidth() / h;
@@ -22,3 +24,5 @@ std::unique_ptr<Interlacer> RegistrationInterlacerBuilder::ObjectBuilder::build(
     data.cameras = std::make_unique<CamerasArray>(CamerasArray::Data{count, angle, W, 0});
     return std::make_unique<Interlacer>(std::move(data));
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace tavrimond {
+
 class RegistrationInterlacerBuilder {
 public:
     struct ObjectBuilder {
@@ -18,3 +20,5 @@ public:
         std::unique_ptr<Interlacer> build() const;
     };
 };
+
+} // namespace tavrimond

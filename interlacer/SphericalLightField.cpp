@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavrimond {
+
 SphericalLightField::SphericalLightField(Data&& data)
     : m_cellSize(data.cellSize), m_angleOfView(data.angleOfView), m_interlacingDistance(data.interlacingDistance) {
     const double d = m_interlacingDistance;
@@ -52,3 +54,5 @@ void SphericalLightField::setViewingPoint(double x, double, double z) {
     m_cellOffset = (m_lensOffset - m_distanceRatio * x) / (1 - m_distanceRatio);
     m_viewpointOffset = x;
 }
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include "interlacer/LightField.h"
 
+namespace tavrimond {
+
 class SphericalLightField : public LightField {
 public:
     struct Data {
@@ -41,3 +43,5 @@ private:
     double m_viewpointOffset = 0.0;
     double m_distanceRatio;
 };
+
+} // namespace tavrimond

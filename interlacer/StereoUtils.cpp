@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 double StereoUtils::simplifiedStereoBase(double angleOfView, double distance) {
     return 2 * distance * std::tan(angleOfView / 2);
 }
@@ -16,3 +18,5 @@ double StereoUtils::stereoBase(double p1, double angle, double p3, double p4) {
         return std::abs(p4 / p3 - 1) * p1 + 2 * p4 * std::tan(angle / 2);
     return 0;
 }
+
+} // namespace tavrimond

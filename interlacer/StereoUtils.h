@@ -2,6 +2,8 @@
 // radians).
 #pragma once
 
+namespace tavrimond {
+
 class StereoUtils {
 public:
     StereoUtils() = default;
@@ -12,3 +14,5 @@ public:
     static double lenticularDepthOfField(double lensPitch, double horizontalResolution, double angleOfView);
     static double stereoBase(double p1, double angle, double p3, double p4);
 };
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tavrimond {
+
 namespace {
 
 double clampWeight(double weight) {
@@ -105,3 +107,5 @@ double TransitionCurve::interpolate(const std::map<double, double>& table, doubl
     const double yb = next->second;
     return ya + (yb - ya) * (x - xa) / (xb - xa);
 }
+
+} // namespace tavrimond

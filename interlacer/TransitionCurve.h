@@ -5,6 +5,8 @@
 
 #include <map>
 
+namespace tavrimond {
+
 class TransitionCurve {
 public:
     enum Type : int { RATIONAL_BEZIER = 0, PIECEWISE = 1 };
@@ -36,3 +38,5 @@ private:
     double m_weight = 1.0;
     double weightSquared = 1.0;
 };
+
+} // namespace tavrimond

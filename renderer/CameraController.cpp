@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 namespace {
 
 constexpr float ONE_DEGREE = 0.017453292f;
@@ -124,3 +126,5 @@ Position CameraController::position() const {
     const ccl::Transform m = cam->get_transform(socket(cam, "matrix"));
     return {m.x.w, m.y.w, m.z.w};
 }
+
+} // namespace tavrimond

@@ -14,6 +14,8 @@ namespace ccl {
 class Camera;
 }
 
+namespace tavrimond {
+
 // Axis of the orbit: 0 about the world X axis, 1 about the world Y axis. Other values are kept
 // but leave the rotation as it was.
 enum RotationAxis : int { X_AXIS = 0, Y_AXIS = 1 };
@@ -68,3 +70,5 @@ private:
     float m_angle = 0.0f;
     RotationAxis m_axis = Y_AXIS;
 };
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+namespace tavrimond {
+
 void CameraInput::press(QMouseEvent* event) {
     anchor = event->position().toPoint();
     event->accept();
@@ -36,3 +38,5 @@ void CameraInput::key(CameraController& camera, QKeyEvent* event) {
         camera.zoomOut();
     event->accept();
 }
+
+} // namespace tavrimond

@@ -5,10 +5,13 @@
 #include <QPoint>
 #include <QSize>
 
-class CameraController;
 class QKeyEvent;
 class QMouseEvent;
 class QWheelEvent;
+
+namespace tavrimond {
+
+class CameraController;
 
 class CameraInput {
 public:
@@ -22,3 +25,5 @@ public:
 private:
     QPoint anchor;
 };
+
+} // namespace tavrimond

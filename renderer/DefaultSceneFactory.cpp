@@ -12,6 +12,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tavrimond {
+
 namespace {
 
 using namespace ccl;
@@ -238,3 +240,5 @@ void DefaultSceneFactory::populateScene(ccl::Scene* scene) {
     }
     createObject(scene, "lenticularSheet", sheet, orientation);
 }
+
+} // namespace tavrimond

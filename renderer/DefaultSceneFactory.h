@@ -11,6 +11,8 @@
 
 #include <expected>
 
+namespace tavrimond {
+
 class DefaultSceneFactory : public SceneFactory {
 public:
     // HORIZONTAL turns the whole print by -90 degrees about z (the caller swaps width and height
@@ -44,3 +46,5 @@ private:
     QColor m_backgroundColor;
     LensOrientation m_orientation;
 };
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Render device choice.
 #include "renderer/DeviceFactory.h"
 
+namespace tavrimond {
+
 ccl::DeviceInfo DeviceFactory::deviceInfo() { return firstCpuDevice(ccl::Device::available_devices(0xFFFFFFFFu)); }
 
 ccl::DeviceInfo DeviceFactory::firstCpuDevice(const std::vector<ccl::DeviceInfo>& devices) {
@@ -9,3 +11,5 @@ ccl::DeviceInfo DeviceFactory::firstCpuDevice(const std::vector<ccl::DeviceInfo>
             return device;
     return ccl::DeviceInfo{};
 }
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include <QTextOption>
 #include <QWidget>
 
+namespace tavrimond {
+
 namespace DisplayCaption {
 
 void paint(QPainter& painter, const QWidget& widget, const QString& text) {
@@ -23,3 +25,5 @@ void paint(QPainter& painter, const QWidget& widget, const QString& text) {
 }
 
 }  // namespace DisplayCaption
+
+} // namespace tavrimond

@@ -6,8 +6,12 @@ class QPainter;
 class QString;
 class QWidget;
 
+namespace tavrimond {
+
 namespace DisplayCaption {
 
 void paint(QPainter& painter, const QWidget& widget, const QString& text);
 
 }  // namespace DisplayCaption
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 const std::array<std::uint8_t, 4096> FileImageDriver::SRGB_LUT = SrgbTable::build();
 
 std::uint8_t FileImageDriver::toByte(ccl::half channel) {
@@ -77,3 +79,5 @@ void FileImageDriver::convert_buffer_to_qimage(const Slot& slot, QImage& image) 
         }
     }
 }
+
+} // namespace tavrimond

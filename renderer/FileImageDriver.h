@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+namespace tavrimond {
+
 class FileImageDriver : public ccl::DisplayDriver {
 public:
     struct Slot {
@@ -43,3 +45,5 @@ private:
     bool m_newFrame = false;
     QImage m_image;
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <QDebug>
 
+namespace tavrimond {
+
 namespace {
 
 // The offscreen driver, counting the frames it receives.
@@ -115,3 +117,5 @@ void FileImageRenderer::disconnectStatusController() { disconnect(m_interruptCon
 void FileImageRenderer::detachCameraRestarts() {
     disconnect(m_renderer->cameraController().get(), &CameraController::cameraUpdated, m_renderer.get(), nullptr);
 }
+
+} // namespace tavrimond

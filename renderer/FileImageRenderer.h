@@ -17,6 +17,8 @@
 #include <mutex>
 #include <optional>
 
+namespace tavrimond {
+
 class FileImageRenderer : public QObject {
     Q_OBJECT
 
@@ -56,3 +58,5 @@ private:
     // Serialises render and setupScene: a restart never runs on two threads at once.
     std::mutex m_renderMutex;
 };
+
+} // namespace tavrimond

@@ -12,6 +12,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+namespace tavrimond {
+
 namespace {
 
 // Window of the bilateral filter and the spread of its spatial weights (pixels). The error of a
@@ -144,3 +146,5 @@ QImage ImageDenoiser::denoise(const QImage& image) const {
         return rgb;
     }
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <memory>
 
+namespace tavrimond {
+
 class ImageDenoiser {
 public:
     ImageDenoiser();
@@ -29,3 +31,5 @@ private:
 
     std::shared_ptr<StatusController> statusController;
 };
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+namespace tavrimond {
+
 OpenGLDisplay::OpenGLDisplay(QWidget* parent) : QOpenGLWidget(parent) {
     setFocusPolicy(Qt::WheelFocus);
     m_cameraController = std::make_shared<CameraController>();
@@ -79,3 +81,5 @@ void OpenGLDisplay::paintGL() {
 void OpenGLDisplay::displayInfo(QPainter& painter) {
     DisplayCaption::paint(painter, *this, tr("Complete %1%").arg(m_status.getValue()));
 }
+
+} // namespace tavrimond

@@ -15,6 +15,8 @@
 
 #include <memory>
 
+namespace tavrimond {
+
 class OpenGLDisplay : public QOpenGLWidget, protected QOpenGLFunctions {
     Q_OBJECT
 
@@ -49,3 +51,5 @@ private:
     Status m_status;
     std::shared_ptr<StatusController> m_statusController;
 };
+
+} // namespace tavrimond

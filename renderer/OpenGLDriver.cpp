@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+namespace tavrimond {
+
 namespace {
 
 const char* VERTEX_SHADER = R"(#version 330 core
@@ -163,3 +165,5 @@ void OpenGLDriver::draw(const Params&) {
     m_program.release();
     m_vertexArray.release();
 }
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+namespace tavrimond {
+
 class OpenGLDisplay;
 
 class OpenGLDriver : public ccl::DisplayDriver {
@@ -49,3 +51,5 @@ private:
     QOpenGLVertexArrayObject m_vertexArray;
     QOpenGLBuffer m_vertexBuffer{QOpenGLBuffer::VertexBuffer};
 };
+
+} // namespace tavrimond

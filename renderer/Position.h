@@ -1,6 +1,8 @@
 // A point in the print scene, in scene units (the camera's position for the simulation panel).
 #pragma once
 
+namespace tavrimond {
+
 class Position {
 public:
     Position(double x, double y, double z) : m_x(x), m_y(y), m_z(z) {}
@@ -14,3 +16,5 @@ private:
     double m_y;
     double m_z;
 };
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+namespace tavrimond {
+
 QtDisplay::QtDisplay(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(false);
     setFocusPolicy(Qt::WheelFocus);
@@ -80,3 +82,5 @@ void QtDisplay::resizeEvent(QResizeEvent*) {
 void QtDisplay::displayInfo(QPainter& painter) {
     DisplayCaption::paint(painter, *this, tr("Complete %1%").arg(m_status.getValue()));
 }
+
+} // namespace tavrimond

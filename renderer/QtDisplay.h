@@ -17,6 +17,8 @@
 
 class QPainter;
 
+namespace tavrimond {
+
 class QtDisplay : public QWidget {
     Q_OBJECT
 
@@ -57,3 +59,5 @@ private:
     Status m_status;
     std::shared_ptr<StatusController> m_statusController;
 };
+
+} // namespace tavrimond

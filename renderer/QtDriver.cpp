@@ -9,6 +9,8 @@
 
 #include <numeric>
 
+namespace tavrimond {
+
 const std::array<std::uint8_t, 4096> QtDriver::srgb_lut = SrgbTable::build();
 
 namespace {
@@ -103,3 +105,5 @@ void QtDriver::draw(const Params&) {
     m_newFrame = false;
     m_display->setImage(m_image);
 }
+
+} // namespace tavrimond

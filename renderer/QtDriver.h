@@ -11,6 +11,8 @@
 #include <mutex>
 #include <vector>
 
+namespace tavrimond {
+
 class QtDisplay;
 
 class QtDriver : public ccl::DisplayDriver {
@@ -44,3 +46,5 @@ private:
     std::vector<int> m_rows;
     QImage m_image;
 };
+
+} // namespace tavrimond

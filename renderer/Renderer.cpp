@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 Renderer::Renderer(DriverFactory driverFactory, QObject* parent)
     : QObject(parent), m_driverFactory(std::move(driverFactory)),
       m_cameraController(std::make_shared<CameraController>()),
@@ -178,3 +180,5 @@ void Renderer::disconnectCameraController() { disconnect(m_cameraConnection); }
 void Renderer::connectStatusController() {}
 
 void Renderer::disconnectStatusController() {}
+
+} // namespace tavrimond

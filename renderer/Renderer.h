@@ -22,6 +22,8 @@ namespace ccl {
 class Session;
 }
 
+namespace tavrimond {
+
 class Renderer : public QObject {
     Q_OBJECT
 
@@ -77,3 +79,5 @@ private:
     QMetaObject::Connection m_cameraConnection;
     QMetaObject::Connection m_statusConnection;
 };
+
+} // namespace tavrimond

@@ -5,8 +5,12 @@ namespace ccl {
 class Scene;
 }
 
+namespace tavrimond {
+
 class SceneFactory {
 public:
     virtual void populateScene(ccl::Scene* scene) = 0;
     virtual ~SceneFactory() = default;
 };
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace tavrimond {
+
 namespace SrgbTable {
 
 // Entry i is the sRGB byte of i / 4095, computed in single precision and truncated (the last
@@ -20,3 +22,5 @@ inline std::array<std::uint8_t, 4096> build() {
 }
 
 }  // namespace SrgbTable
+
+} // namespace tavrimond

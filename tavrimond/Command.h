@@ -1,6 +1,8 @@
 // One whole way of running the program: the windowed program or a headless command.
 #pragma once
 
+namespace tavrimond {
+
 // Commands are created on the stack as their concrete type, so no virtual destructor is needed.
 class Command {
 public:
@@ -9,3 +11,5 @@ public:
 protected:
     ~Command() = default;
 };
+
+} // namespace tavrimond

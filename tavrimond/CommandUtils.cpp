@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tavrimond {
+
 bool CommandUtils::homeDirSetup() {
     const QString location = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString path = QDir(location).absolutePath();
@@ -49,3 +51,5 @@ void CommandUtils::printProgress(int percent) {
     std::printf("\r[%s] %3d%%     ", bar.c_str(), percent);
     std::fflush(stdout);
 }
+
+} // namespace tavrimond

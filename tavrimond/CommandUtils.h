@@ -1,6 +1,8 @@
 // Start-up steps shared by the windowed program and the headless command.
 #pragma once
 
+namespace tavrimond {
+
 class CommandUtils {
 public:
     // Creates the per-user application-data folder when missing and records it, with its
@@ -13,3 +15,5 @@ public:
     // Console progress bar on one line that the next call overwrites.
     static void printProgress(int percent);
 };
+
+} // namespace tavrimond

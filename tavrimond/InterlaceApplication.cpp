@@ -1,8 +1,14 @@
 // Console application object: the same identity as the window, so both share one data folder.
 #include "tavrimond/InterlaceApplication.h"
 
+#include "common/Config.h"
+
+namespace tavrimond {
+
 InterlaceApplication::InterlaceApplication(int& argc, char** argv) : QCoreApplication(argc, argv) {
     setOrganizationName(QStringLiteral("Brindlecote"));
     setApplicationName(QStringLiteral("Tavrimond"));
-    setApplicationVersion(QStringLiteral("3.1.1"));
+    setApplicationVersion(Config::getVersion().getStandardVersion());
 }
+
+} // namespace tavrimond

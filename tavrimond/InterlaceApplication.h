@@ -3,8 +3,12 @@
 
 #include <QCoreApplication>
 
+namespace tavrimond {
+
 class InterlaceApplication : public QCoreApplication {
     Q_OBJECT
 public:
     InterlaceApplication(int& argc, char** argv);
 };
+
+} // namespace tavrimond

@@ -26,6 +26,8 @@
 #include <memory>
 #include <optional>
 
+namespace tavrimond {
+
 namespace {
 
 // The largest print, in pixels along either side, that the program makes.
@@ -400,3 +402,5 @@ int InterlaceCommand::execute(int argc, char** argv) {
     }
     return 0;
 }
+
+} // namespace tavrimond

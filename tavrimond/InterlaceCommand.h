@@ -10,6 +10,8 @@
 
 #include <expected>
 
+namespace tavrimond {
+
 class InterlaceCommand : public QObject, public Command {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ public:
     static std::expected<InterlacerWorkerPayload, QString> tryParseArguments(QCommandLineParser& parser,
                                                                               const QStringList& arguments);
 };
+
+} // namespace tavrimond

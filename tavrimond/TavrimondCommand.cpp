@@ -11,6 +11,8 @@
 
 #include <cstdio>
 
+namespace tavrimond {
+
 int TavrimondCommand::execute(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Brindlecote"));
@@ -43,3 +45,5 @@ int TavrimondCommand::execute(int argc, char** argv) {
                stderr);
     return 0;
 }
+
+} // namespace tavrimond

@@ -3,7 +3,11 @@
 
 #include "tavrimond/Command.h"
 
+namespace tavrimond {
+
 class TavrimondCommand : public Command {
 public:
     int execute(int argc, char** argv) override;
 };
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@
 
 #include <tiffio.h>
 
+namespace tavrimond {
+
 // Defined by the compiled-in resource collection when it is linked into the program.
 extern int qInitResources_tavrimond() __attribute__((weak));
 
@@ -54,3 +56,5 @@ int TavrimondMain::execute(int argc, char** argv) {
     TavrimondCommand command;
     return command.execute(argc, argv);
 }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <cstdarg>
 
+namespace tavrimond {
+
 // libtiff warning handler that drops every warning (unknown tags of camera TIFFs are common).
 void CustomTiffHandler(const char* module, const char* format, va_list arguments);
 
@@ -13,3 +15,5 @@ public:
     // Index of the first "--cmd" (exact case) followed by "interlace" (any case), or -1.
     static int findInterlacePair(int argc, char** argv);
 };
+
+} // namespace tavrimond

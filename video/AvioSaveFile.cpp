@@ -9,6 +9,8 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
+namespace tavrimond {
+
 namespace {
 constexpr int bufferSize = 64 * 1024;
 
@@ -117,3 +119,5 @@ void AvioSaveFile::release() {
         avio_context_free(&io);
     }
 }
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 
 struct AVIOContext;
 
+namespace tavrimond {
+
 class AvioSaveFile {
 public:
     explicit AvioSaveFile(const QString& path);
@@ -37,3 +39,5 @@ private:
     bool writeFailed = false;
     QString writeError;
 };
+
+} // namespace tavrimond

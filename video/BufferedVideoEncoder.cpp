@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+namespace tavrimond {
+
 BufferedVideoEncoder::BufferedVideoEncoder(const QString& outputPath, unsigned short width, unsigned short height,
                                            unsigned short fps, bool backAndForth, const QString& temporaryRoot)
     : outputPath(outputPath), width(width), height(height), fps(fps), backAndForth(backAndForth),
@@ -51,3 +53,5 @@ std::unexpected<QString> BufferedVideoEncoder::fail(const QString& message) {
     }
     return std::unexpected(message);
 }
+
+} // namespace tavrimond

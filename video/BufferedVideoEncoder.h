@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace tavrimond {
+
 class BufferedVideoEncoder : public VideoEncoder {
 public:
     std::expected<void, QString> addFrame(const QImage& image) override;
@@ -41,3 +43,5 @@ protected:
     bool finished = false;
     std::optional<QString> failure;
 };
+
+} // namespace tavrimond

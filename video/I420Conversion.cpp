@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace tavrimond {
+
 namespace I420Conversion {
 
 Yuv fromRgb(int r, int g, int b) {
@@ -51,3 +53,5 @@ void convert(const QImage& image, std::uint8_t* yPlane, int yStride, std::uint8_
 }
 
 } // namespace I420Conversion
+
+} // namespace tavrimond

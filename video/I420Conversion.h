@@ -4,6 +4,8 @@
 #include <QImage>
 #include <cstdint>
 
+namespace tavrimond {
+
 namespace I420Conversion {
 
 struct Yuv {
@@ -22,3 +24,5 @@ void convert(const QImage& image, std::uint8_t* yPlane, int yStride, std::uint8_
              std::uint8_t* vPlane, int vStride);
 
 } // namespace I420Conversion
+
+} // namespace tavrimond

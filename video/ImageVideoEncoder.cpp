@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QImageWriter>
 
+namespace tavrimond {
+
 ImageVideoEncoder::ImageVideoEncoder(const QString& outputPath) : outputPath(outputPath) {}
 
 std::expected<void, QString> ImageVideoEncoder::begin() {
@@ -45,3 +47,5 @@ std::expected<void, QString> ImageVideoEncoder::addFrame(const QImage& image) {
 std::expected<void, QString> ImageVideoEncoder::end() {
     return {};
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 
+namespace tavrimond {
+
 class ImageVideoEncoder : public VideoEncoder {
 public:
     explicit ImageVideoEncoder(const QString& outputPath);
@@ -23,3 +25,5 @@ private:
     // 32 bits so that long sequences never wrap around onto their own first files.
     std::uint32_t frameCounter = 0;
 };
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace tavrimond {
+
 namespace {
 QString avError(int code) {
     char text[64] = {};
@@ -202,3 +204,5 @@ std::expected<void, QString> Mp4VideoEncoder::flushEncoder() {
         return std::unexpected(QStringLiteral("Error flushing encoder: %1").arg(avError(error)));
     return writePendingPackets("Error flushing encoder:");
 }
+
+} // namespace tavrimond

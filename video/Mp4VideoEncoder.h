@@ -14,6 +14,8 @@ struct AVPacket;
 struct AVStream;
 struct SwsContext;
 
+namespace tavrimond {
+
 class Mp4VideoEncoder : public BufferedVideoEncoder {
 public:
     Mp4VideoEncoder(const QString& outputPath, unsigned short width, unsigned short height, unsigned short fps,
@@ -49,3 +51,5 @@ private:
     SwsContext* scaler = nullptr;
     QString codecName;
 };
+
+} // namespace tavrimond

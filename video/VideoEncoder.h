@@ -8,6 +8,8 @@
 #include <expected>
 #include <memory>
 
+namespace tavrimond {
+
 class VideoEncoder {
 public:
     VideoEncoder();
@@ -30,3 +32,5 @@ public:
 protected:
     std::shared_ptr<StatusController> statusController;
 };
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QImageReader>
 
+namespace tavrimond {
+
 VideoFrameBuffer::VideoFrameBuffer(const QString& temporaryRoot)
     : temporaryDir(temporaryRoot.trimmed().isEmpty() ? std::make_unique<QTemporaryDir>()
                                                      : std::make_unique<QTemporaryDir>(temporaryRoot)) {}
@@ -69,3 +71,5 @@ std::expected<void, QString> VideoFrameBuffer::replay(bool backAndForth,
     }
     return {};
 }
+
+} // namespace tavrimond

@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+namespace tavrimond {
+
 class VideoFrameBuffer {
 public:
     // An empty (or blank) root uses Qt's default temporary location; otherwise a new folder
@@ -41,3 +43,5 @@ private:
     // 32 bits so that long videos never overwrite their own buffered frames.
     std::uint32_t frameCounter = 0;
 };
+
+} // namespace tavrimond

@@ -12,6 +12,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+namespace tavrimond {
+
 namespace {
 
 void reportProgress(const std::shared_ptr<StatusController>& controller, int value) {
@@ -182,3 +184,5 @@ std::expected<std::vector<QImage>, QString> VideoReader::readImageSequence(const
     qDebug() << "VideoReader: Loaded" << images.size() << "images from sequence";
     return images;
 }
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace tavrimond {
+
 class VideoReader {
 public:
     // Decodes the first video stream. Frames keep their own size when it changes mid-stream.
@@ -23,3 +25,5 @@ public:
     static std::expected<std::vector<QImage>, QString> readImageSequence(const QList<QString>& files,
                                                                          std::shared_ptr<StatusController> controller);
 };
+
+} // namespace tavrimond

@@ -10,6 +10,8 @@ extern "C" {
 #include <libavutil/mathematics.h>
 }
 
+namespace tavrimond {
+
 namespace {
 QString avError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -210,3 +212,5 @@ std::expected<void, QString> WebmVideoEncoder::writeWebmBlock(const vpx_codec_cx
         return std::unexpected(QStringLiteral("Error writing packet to %1: %2").arg(outputPath, avError(error)));
     return {};
 }
+
+} // namespace tavrimond

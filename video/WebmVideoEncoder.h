@@ -14,6 +14,8 @@ struct AVFormatContext;
 struct AVStream;
 struct AVPacket;
 
+namespace tavrimond {
+
 class WebmVideoEncoder : public BufferedVideoEncoder {
 public:
     WebmVideoEncoder(const QString& outputPath, unsigned short width, unsigned short height, unsigned short fps,
@@ -51,3 +53,5 @@ private:
     // Time stamp of the last block, in milliseconds.
     std::int64_t lastTimestamp = 0;
 };
+
+} // namespace tavrimond

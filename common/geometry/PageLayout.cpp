@@ -1,6 +1,8 @@
 // Page geometry of a print: quarter turn and diagnostic text.
 #include "common/geometry/PageLayout.h"
 
+namespace tavrimond {
+
 PageLayout PageLayout::rotate() const {
     PageLayout turned;
     turned.totalWidth = totalHeight;
@@ -19,3 +21,5 @@ QString PageLayout::toString() const {
            n(marginHeight) + QStringLiteral(", contentWidth:") + n(contentWidth) +
            QStringLiteral(", contentHeight:") + n(contentHeight) + QStringLiteral("}");
 }
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+namespace tavrimond {
+
 class PageLayout {
 public:
     double getTotalWidth() const { return totalWidth; }
@@ -33,3 +35,5 @@ private:
     double contentWidth = 0.0;
     double contentHeight = 0.0;
 };
+
+} // namespace tavrimond

@@ -1,6 +1,8 @@
 // Page geometry from print size and margins.
 #include "common/geometry/PageUtils.h"
 
+namespace tavrimond {
+
 namespace PageUtils {
 
 PageLayout convert(double width, double height, double marginWidth, double marginHeight,
@@ -42,3 +44,5 @@ PageLayout convert(double width, double height, double marginWidth, double margi
 }
 
 } // namespace PageUtils
+
+} // namespace tavrimond

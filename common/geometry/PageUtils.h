@@ -4,6 +4,8 @@
 #include "common/geometry/MarginsPosition.h"
 #include "common/geometry/PageLayout.h"
 
+namespace tavrimond {
+
 namespace PageUtils {
 
 // All lengths in inches. A width or height of zero or less gives the all-zero layout.
@@ -14,3 +16,5 @@ PageLayout convert(double width, double height, double marginWidth, double margi
                    MarginsPosition position);
 
 } // namespace PageUtils
+
+} // namespace tavrimond

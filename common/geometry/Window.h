@@ -1,6 +1,8 @@
 // Axis-aligned pixel rectangle: first column and row, width and height.
 #pragma once
 
+namespace tavrimond {
+
 template <typename T>
 class Window {
 public:
@@ -25,3 +27,5 @@ private:
     T width{};
     T height{};
 };
+
+} // namespace tavrimond

@@ -3,6 +3,8 @@
 
 #include "common/geometry/Window.h"
 
+namespace tavrimond {
+
 namespace WindowUtils {
 
 namespace impl {
@@ -41,3 +43,5 @@ Window<T> intersect(const Window<T>& a, const Window<T>& b) {
 }
 
 } // namespace WindowUtils
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+namespace tavrimond {
+
 struct AdvancedWaitingWidget::Form {
     QVBoxLayout* verticalLayout = nullptr;
     QProgressBar* primaryProgressBar = nullptr;
@@ -94,3 +96,5 @@ void AdvancedWaitingWidget::onCancelButtonPressed() {
     if (secondaryStatusController && secondaryStatusController != primaryStatusController)
         secondaryStatusController->interrupt();
 }
+
+} // namespace tavrimond

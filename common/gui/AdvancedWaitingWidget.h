@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <memory>
 
+namespace tavrimond {
+
 class AdvancedWaitingWidget : public QWidget {
     Q_OBJECT
 public:
@@ -32,3 +34,5 @@ private:
     QMetaObject::Connection primaryConnection;
     QMetaObject::Connection secondaryConnection;
 };
+
+} // namespace tavrimond

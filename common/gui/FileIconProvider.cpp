@@ -3,6 +3,8 @@
 
 #include <QIcon>
 
+namespace tavrimond {
+
 FileIconProvider::FileIconProvider() : imageSuffixes{"jpeg", "jpg", "tif", "tiff", "png"} {}
 
 FileIconProvider::~FileIconProvider() = default;
@@ -40,3 +42,5 @@ QIcon FileIconProvider::icon(const QFileInfo& info) const {
     }
     return QFileIconProvider::icon(info);
 }
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <QFileIconProvider>
 #include <QStringList>
 
+namespace tavrimond {
+
 class FileIconProvider : public QFileIconProvider {
 public:
     FileIconProvider();
@@ -15,3 +17,5 @@ public:
 private:
     QStringList imageSuffixes;
 };
+
+} // namespace tavrimond

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
+namespace tavrimond {
+
 namespace {
 
 QString startFolder(const SessionSettings& settings, const QString& key) {
@@ -192,3 +194,5 @@ FileUtils::DialogCustomization FileUtils::createCleanFolderDialogCustomization(c
             additional(dialog);
     };
 }
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace tavrimond {
+
 namespace FileUtils {
 
 // Called with the fully set-up dialog right before it is shown; may change anything on it.
@@ -52,3 +54,5 @@ QStringList extractExtensions(const QString& filter);
 bool hasExtension(const QString& path, const QStringList& extensions);
 
 } // namespace FileUtils
+
+} // namespace tavrimond

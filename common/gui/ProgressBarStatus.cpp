@@ -3,8 +3,12 @@
 
 #include <QProgressBar>
 
+namespace tavrimond {
+
 void ProgressBarStatus::show(QProgressBar* bar, const Status& status) {
     bar->setRange(0, 100);
     bar->setFormat(status.getMessage());
     bar->setValue(status.getValue());
 }
+
+} // namespace tavrimond

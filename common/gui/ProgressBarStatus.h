@@ -5,8 +5,12 @@
 
 class QProgressBar;
 
+namespace tavrimond {
+
 namespace ProgressBarStatus {
 // Range 0-100 first so the bar never falls into busy mode; a value above 100 is ignored by
 // the bar and leaves its fill unchanged.
 void show(QProgressBar* bar, const Status& status);
 }
+
+} // namespace tavrimond

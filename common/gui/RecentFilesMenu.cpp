@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QFileInfo>
 
+namespace tavrimond {
+
 RecentFilesMenu::RecentFilesMenu(int maxFileNumber, const QString& settingsFile, const QString& key,
                                  QWidget* parent)
     : QMenu(parent), maxFileNumber(maxFileNumber), settingsFile(settingsFile), key(key) {
@@ -74,3 +76,5 @@ void RecentFilesMenu::updateRecentActions() {
         recentFileActions[i]->setVisible(false);
     setEnabled(!list.isEmpty());
 }
+
+} // namespace tavrimond

@@ -8,6 +8,8 @@
 
 class QAction;
 
+namespace tavrimond {
+
 class RecentFilesMenu : public QMenu {
     Q_OBJECT
 public:
@@ -37,3 +39,5 @@ private:
     QList<QAction*> recentFileActions;
     QAction* clearAction = nullptr;
 };
+
+} // namespace tavrimond

@@ -5,6 +5,8 @@
 #include <QFontMetrics>
 #include <QVBoxLayout>
 
+namespace tavrimond {
+
 SimpleDialog::SimpleDialog(QWidget* content, QWidget* parent) : QDialog(parent), content(content) {
     if (content)
         content->setParent(this);
@@ -48,3 +50,5 @@ void SimpleDialog::closeEvent(QCloseEvent* event) {
         announceCancel();
     event->accept();
 }
+
+} // namespace tavrimond

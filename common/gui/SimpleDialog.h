@@ -6,6 +6,8 @@
 
 class QCloseEvent;
 
+namespace tavrimond {
+
 class SimpleDialog : public QDialog {
     Q_OBJECT
 public:
@@ -31,3 +33,5 @@ private:
     bool cancelAnnounced = false;
     void announceCancel();
 };
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+namespace tavrimond {
+
 SimpleMainWindow::SimpleMainWindow(QWidget* parent) : QMainWindow(parent) {}
 
 SimpleMainWindow::~SimpleMainWindow() = default;
@@ -13,3 +15,5 @@ void SimpleMainWindow::showMaximized() {
         setGeometry(screen->availableGeometry());
     QMainWindow::showMaximized();
 }
+
+} // namespace tavrimond

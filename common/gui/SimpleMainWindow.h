@@ -3,6 +3,8 @@
 
 #include <QMainWindow>
 
+namespace tavrimond {
+
 class SimpleMainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -14,3 +16,5 @@ public:
     // it whole.
     void showMaximized();
 };
+
+} // namespace tavrimond

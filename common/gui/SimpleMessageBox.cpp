@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QSpacerItem>
 
+namespace tavrimond {
+
 QMessageBox::StandardButton SimpleMessageBox::showMessageBox(QMessageBox::Icon icon, QWidget* parent,
                                                              const QString& title, const QString& text,
                                                              QMessageBox::StandardButtons buttons,
@@ -46,3 +48,5 @@ QMessageBox::StandardButton SimpleMessageBox::information(QWidget* parent, const
                                                           QMessageBox::StandardButton defaultButton) {
     return showMessageBox(QMessageBox::Information, parent, title, text, buttons, defaultButton);
 }
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 
 #include <QMessageBox>
 
+namespace tavrimond {
+
 namespace SimpleMessageBox {
 
 QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
@@ -26,3 +28,5 @@ QMessageBox::StandardButton showMessageBox(QMessageBox::Icon icon, QWidget* pare
                                            QMessageBox::StandardButton defaultButton);
 
 }
+
+} // namespace tavrimond

@@ -9,6 +9,8 @@
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
+namespace tavrimond {
+
 struct WaitingWidget::Form {
     QVBoxLayout* verticalLayout = nullptr;
     QProgressBar* progressBar = nullptr;
@@ -77,3 +79,5 @@ void WaitingWidget::onCancelButtonPressed() {
         statusController->interrupt();
     emit cancelRequested();
 }
+
+} // namespace tavrimond

@@ -12,6 +12,8 @@
 class QProgressBar;
 class QPushButton;
 
+namespace tavrimond {
+
 class WaitingWidget : public QWidget {
     Q_OBJECT
 public:
@@ -40,3 +42,5 @@ private:
     std::shared_ptr<StatusController> statusController;
     QMetaObject::Connection statusConnection;
 };
+
+} // namespace tavrimond

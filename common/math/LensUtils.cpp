@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tavrimond {
+
 namespace LensUtils {
 
 std::pair<double, std::int32_t> sheetStartAndLensCount(double width, double lensSize) {
@@ -28,3 +30,5 @@ double nonFlippingAngle(double angleOfView, std::uint16_t images, std::uint16_t 
 }
 
 } // namespace LensUtils
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <utility>
 
+namespace tavrimond {
+
 namespace LensUtils {
 
 // Edge of the first lens measured from the sheet centre, and the lens count: an odd number of
@@ -16,3 +18,5 @@ std::pair<double, std::int32_t> sheetStartAndLensCount(double width, double lens
 double nonFlippingAngle(double angleOfView, std::uint16_t images, std::uint16_t sideImages);
 
 } // namespace LensUtils
+
+} // namespace tavrimond

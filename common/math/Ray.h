@@ -5,6 +5,8 @@
 
 #include <limits>
 
+namespace tavrimond {
+
 using Point = glm::dvec3;
 using Direction = glm::dvec3;
 
@@ -51,3 +53,5 @@ public:
     double tmin;
     double tmax;
 };
+
+} // namespace tavrimond

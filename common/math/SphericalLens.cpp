@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace tavrimond {
+
 namespace {
 constexpr int MAX_STEPS = 100;
 }
@@ -104,3 +106,5 @@ SphericalLens SphericalLens::lensWithOptimalFocusOnBackPlane(double refractiveIn
                                                              double lensSize) {
     return findOptimalLens(refractiveIndex, 0.5 * lensSize / std::tan(0.5 * angleOfView), lensSize, angleOfView);
 }
+
+} // namespace tavrimond

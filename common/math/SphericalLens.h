@@ -7,6 +7,8 @@
 
 #include <utility>
 
+namespace tavrimond {
+
 class SphericalLens {
 public:
     SphericalLens(double lensSize, double radiusOfCurvature, double thickness, double refractiveIndex,
@@ -50,3 +52,5 @@ private:
     double m_refractiveIndex;
     double m_angleOfView;
 };
+
+} // namespace tavrimond

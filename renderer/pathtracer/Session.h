@@ -1,3 +1,5 @@
+// Our own path tracer, offering a Cycles-like surface under the names ccl::...; the rest of the
+// renderer reaches it through this header and the scene headers it includes.
 // A render session: owns the scene and renders it progressively on its own thread, pass after
 // pass of samples over every pixel (tiles spread over the cores), handing frames to its display
 // driver.

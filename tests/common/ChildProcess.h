@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace tavrimond {
+
 struct ChildResult {
     bool started = false;
     bool crashed = false;
@@ -47,3 +49,5 @@ inline ChildResult runChild(const QString& suite, const QProcessEnvironment& ext
                             const QString& workingDirectory = QString()) {
     return finishChild(startChild(suite, extra, workingDirectory));
 }
+
+} // namespace tavrimond

@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 QImage solid(QRgb pixel, int width = 3, int height = 2, QImage::Format format = QImage::Format_RGB32) {

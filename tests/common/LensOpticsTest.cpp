@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;

@@ -10,6 +10,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 QStringList readLines(const QString& path) {

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+using namespace tavrimond;
+
 namespace {
 
 // A key of its own per test, so that runs and tests never meet.

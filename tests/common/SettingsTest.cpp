@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& content = "x") {

@@ -13,6 +13,8 @@
 #include <expected>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 using ThreadUtils::impl::StaggeredRunner;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 TEST(StatusBuilder, FreshStatusHasDefaults) {
     const Status s = StatusBuilder::builder()->build();
     EXPECT_TRUE(s.getMessage().isEmpty());

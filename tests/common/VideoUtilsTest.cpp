@@ -4,6 +4,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 double deg(double degrees) {
     return degrees * M_PI / 180.0;

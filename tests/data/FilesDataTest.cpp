@@ -11,6 +11,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 std::shared_ptr<FileData> makeFile(const QString& path, bool enabled = true) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 TEST(LayoutUtilsTest, ConvertsTypedTexts) {
     struct Case {
         const char* width;

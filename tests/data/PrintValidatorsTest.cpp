@@ -17,6 +17,8 @@
 
 #include <functional>
 
+using namespace tavrimond;
+
 namespace {
 
 std::shared_ptr<FileData> makeFile(bool enabled) {

@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+using namespace tavrimond;
+
 namespace {
 
 const QDateTime CREATED(QDate(2024, 3, 5), QTime(14, 7, 9));

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+using namespace tavrimond;
+
 TEST(RecordsTest, DefaultsOfANewProject) {
     ProjectData project;
     EXPECT_TRUE(project.saved());

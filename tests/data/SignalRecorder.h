@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 
+namespace tavrimond {
+
 class SignalRecorder : public QObject {
     Q_OBJECT
 
@@ -29,6 +31,10 @@ public slots:
     void record() {
         const QObject* from = sender();
         const QMetaMethod method = from->metaObject()->method(senderSignalIndex());
-        events << QString("%1::%2").arg(from->metaObject()->className(), QString::fromLatin1(method.name()));
+        // Recorded without the namespace, as the expectations name the records.
+        const QString recordName = QString::fromLatin1(from->metaObject()->className()).section(QLatin1String("::"), -1);
+        events << QString("%1::%2").arg(recordName, QString::fromLatin1(method.name()));
     }
 };
+
+} // namespace tavrimond

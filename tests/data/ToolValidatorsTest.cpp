@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+using namespace tavrimond;
+
 namespace {
 
 struct PitchCase {

@@ -7,6 +7,8 @@
 
 #include <atomic>
 
+using namespace tavrimond;
+
 namespace {
 
 using DepthTestSupport::GlobalPoolBlocker;

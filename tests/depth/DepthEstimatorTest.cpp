@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 using DepthTestSupport::modelPath;

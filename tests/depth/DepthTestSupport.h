@@ -8,16 +8,21 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMutex>
+#include <QSemaphore>
 #include <QString>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 #include <vector>
+
+namespace tavrimond {
 
 namespace DepthTestSupport {
 
 // A test model written by models/make_test_models.py, beside this file.
 inline QString modelPath(const QString& name) {
-    return QFileInfo(QStringLiteral(__FILE__)).dir().filePath("models/" + name + ".onnx");
+    return QStringLiteral(TAVRIMOND_TESTS_SOURCE_DIR "/depth/models/") + name + QStringLiteral(".onnx");
 }
 
 // Collects every status a controller sends, from whichever thread sends it.
@@ -69,10 +74,6 @@ inline bool samePixels(const QImage& a, const QImage& b) {
 
 } // namespace DepthTestSupport
 
-#include <QSemaphore>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
-
 namespace DepthTestSupport {
 
 // Occupies every thread of the global pool until release(), so that work submitted meanwhile
@@ -109,3 +110,5 @@ private:
 };
 
 } // namespace DepthTestSupport
+
+} // namespace tavrimond

@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr float INF = std::numeric_limits<float>::infinity();

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 class ImageTest : public ::testing::Test {

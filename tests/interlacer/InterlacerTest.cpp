@@ -15,6 +15,8 @@
 
 #include <cstring>
 
+using namespace tavrimond;
+
 namespace {
 
 // A provider of uniform views of the given colours.

@@ -12,6 +12,8 @@
 
 #include <Magick++.h>
 
+using namespace tavrimond;
+
 namespace {
 
 struct Recorder {

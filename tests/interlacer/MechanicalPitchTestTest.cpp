@@ -17,6 +17,8 @@
 #include <cmath>
 #include <vector>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr double RESOLUTION = 300.0;

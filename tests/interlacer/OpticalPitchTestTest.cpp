@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <vector>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr double RESOLUTION = 300.0;

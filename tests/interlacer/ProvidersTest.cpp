@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 void expectColor(const Color& actual, const Color& expected, const char* what) {

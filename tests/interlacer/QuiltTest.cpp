@@ -15,6 +15,8 @@
 
 #include <vector>
 
+using namespace tavrimond;
+
 namespace {
 
 struct Record {

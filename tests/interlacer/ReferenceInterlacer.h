@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace tavrimond {
+
 namespace ref {
 
 struct Rgb {
@@ -565,3 +567,5 @@ inline Outcome run(const Job& job) {
 }
 
 } // namespace ref
+
+} // namespace tavrimond

@@ -19,6 +19,8 @@
 #include <random>
 #include <sstream>
 
+using namespace tavrimond;
+
 namespace {
 
 enum class Pattern {

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+namespace tavrimond {
+
 namespace TestImages {
 
 // Writes a width x height image whose pixel (x, y) has the colour f(x, y) (8 bits per channel).
@@ -31,3 +33,5 @@ inline QImage read(const QString& path) {
 }
 
 } // namespace TestImages
+
+} // namespace tavrimond

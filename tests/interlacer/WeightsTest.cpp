@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numeric>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr double ANGLE = 0.9272952180016122; // 2 atan(0.5): the base equals the distance

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr float DEG = std::numbers::pi_v<float> / 180.0f;

@@ -15,6 +15,8 @@
 
 #include <numbers>
 
+using namespace tavrimond;
+
 namespace {
 
 constexpr double AOV = 30.0 * std::numbers::pi / 180.0;

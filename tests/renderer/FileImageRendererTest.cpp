@@ -20,6 +20,8 @@
 #include <numbers>
 #include <thread>
 
+using namespace tavrimond;
+
 namespace {
 
 // A green emissive square in front of the camera.

@@ -12,6 +12,8 @@
 
 #include <numbers>
 
+using namespace tavrimond;
+
 namespace {
 
 // A flat grey frame with Gaussian noise of `sigma` levels per channel, and optional fireflies.

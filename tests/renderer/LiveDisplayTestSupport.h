@@ -13,6 +13,8 @@
 
 #include <vector>
 
+namespace tavrimond {
+
 namespace live_display_test {
 
 template <typename N, typename V>
@@ -73,3 +75,5 @@ inline bool showsCaption(const QImage& shot, const QWidget& widget, const QStrin
 }
 
 }  // namespace live_display_test
+
+} // namespace tavrimond

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 ccl::DisplayDriver::Params sized(int w, int h) { return {{w, h}, {w, h}, {0, 0}}; }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 using live_display_test::GreenFactory;

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 // Keeps the scene it was given, so that tests can look at its camera.

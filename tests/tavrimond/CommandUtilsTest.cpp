@@ -11,6 +11,8 @@
 
 #include <string>
 
+using namespace tavrimond;
+
 namespace {
 
 TEST(CommandUtils, HomeDirSetupCreatesTheDataFolderAndRecordsIt) {

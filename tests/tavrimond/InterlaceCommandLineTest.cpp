@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 class InterlaceCommandLine : public ::testing::Test {

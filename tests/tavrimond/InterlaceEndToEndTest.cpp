@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+using namespace tavrimond;
+
 namespace {
 
 class InterlaceEndToEnd : public ::testing::Test {

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace tavrimond {
+
 struct ProgramRun {
     int exitCode = -1;
     QString out;
@@ -48,3 +50,5 @@ inline bool writeGreyView(const QString& path, int width, int height, int grey) 
     image.fill(QColor(grey, grey, grey));
     return image.save(path);
 }
+
+} // namespace tavrimond

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+using namespace tavrimond;
+
 namespace {
 
 int findPair(std::vector<std::string> arguments) {

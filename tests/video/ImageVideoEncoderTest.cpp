@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 QImage flatImage(QColor colour, int w = 16, int h = 12) {

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+using namespace tavrimond;
+
 using namespace VideoTestSupport;
 
 namespace {

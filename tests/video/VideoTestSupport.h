@@ -11,6 +11,8 @@
 #include <QtGlobal>
 #include <vector>
 
+namespace tavrimond {
+
 namespace VideoTestSupport {
 
 // Four flat quadrants whose colours move with the frame number, so that frames differ and
@@ -139,3 +141,5 @@ inline std::vector<quint64> segmentChildren(const QByteArray& data) {
 }
 
 } // namespace VideoTestSupport
+
+} // namespace tavrimond

@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 const QString KEY = "lastOpenDir";

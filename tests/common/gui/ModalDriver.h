@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace tavrimond {
+
 class ModalDriver {
 public:
     using Step = std::function<void(QWidget* modal)>;
@@ -44,3 +46,5 @@ private:
     QPointer<QWidget> acted;
     QTimer timer;
 };
+
+} // namespace tavrimond

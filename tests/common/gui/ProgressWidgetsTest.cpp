@@ -13,6 +13,8 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 Status makeStatus(const QString& message, unsigned char value) {

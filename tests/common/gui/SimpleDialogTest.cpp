@@ -22,6 +22,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 namespace {
 
 int xWidth(const QWidget* widget, int count) {

@@ -4,6 +4,8 @@
 // interlacing time.
 #pragma once
 
+namespace tavrimond {
+
 namespace MemoryPolicy {
 
 // Serves large blocks from one heap that keeps freed memory for reuse instead of returning it.
@@ -15,3 +17,5 @@ void reuseLargeBlocks();
 void releaseFreeMemory();
 
 } // namespace MemoryPolicy
+
+} // namespace tavrimond

@@ -1,7 +1,9 @@
-// Heap settings of the C library for large image blocks.
-#include "interlacer/MemoryPolicy.h"
+// Heap settings of the C library for large image blocks; the program sets them at start-up.
+#include "common/MemoryPolicy.h"
 
 #include <malloc.h>
+
+namespace tavrimond {
 
 namespace MemoryPolicy {
 
@@ -20,3 +22,5 @@ void releaseFreeMemory() {
 }
 
 } // namespace MemoryPolicy
+
+} // namespace tavrimond
