@@ -30,7 +30,7 @@ function(tavrimond_library name)
     target_precompile_headers(${name} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
 endfunction()
 
-# tavrimond_include_root(<target> <folder>)
+# tavrimond_include_root(<target> <folder>)   (may be called for several folders of one target)
 # Gives <target> its own public include folder, <build>/include/<target>, in which <folder> (a
 # path relative to the source root, such as common or renderer/pathtracer) appears under its own
 # name, so includes keep their spelling from the source root ("common/Status.h"). Sub-folders
@@ -39,7 +39,7 @@ function(tavrimond_include_root target folder)
     set(root ${CMAKE_BINARY_DIR}/include/${target})
     set(source ${CMAKE_SOURCE_DIR}/${folder})
     # Links left by files that have since moved or gone; links are removed, never followed.
-    file(REMOVE_RECURSE ${root})
+    file(REMOVE_RECURSE ${root}/${folder})
     get_filename_component(parent ${root}/${folder} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     file(GLOB nested LIST_DIRECTORIES false ${source}/*/CMakeLists.txt)

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace tavrimond;
+
 using tavrimond::PngStripWriter;
 
 namespace {
