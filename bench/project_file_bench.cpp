@@ -21,6 +21,8 @@
 #include <cstring>
 #include <functional>
 
+using namespace tavrimond;
+
 namespace {
 
 double seconds(const std::function<void()>& work) {

@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 using tavrimond::ProjectFileScanner;
 
 namespace {

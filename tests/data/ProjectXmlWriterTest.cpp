@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace tavrimond;
+
 using tavrimond::ProjectXmlWriter;
 
 namespace {
