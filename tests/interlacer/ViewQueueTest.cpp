@@ -16,6 +16,8 @@
 #include <chrono>
 #include <thread>
 
+using namespace tavrimond;
+
 using tavrimond::ViewQueue;
 
 namespace {

@@ -18,6 +18,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+using namespace tavrimond;
+
 namespace {
 
 // Debug messages received while it lives.
