@@ -288,3 +288,25 @@ TEST(PrintMenuBarTest, LooksFinished) {
     p.panel.show();
     formtest::saveShot(p.panel, "print-panel");
 }
+
+TEST(PrintMenuBarTest, TabRunsDownThePanel) {
+    Panel p;
+    p.print->setCols(2); // the mechanical pitch takes part only when enabled
+    p.panel.show();
+    const QStringList expected{"loadImagesButton",      "horizontalResolutionField", "verticalResolutionField",
+                               "opticalPitchField",     "widthField",                "heightField",
+                               "lensOrientationComboBox", "rowsField",               "colsField",
+                               "mechanicalPitchField",  "marginsPositionComboBox",   "marginWidthField",
+                               "marginHeightField",     "transitionSlider",          "autoBlendCheckBox",
+                               "sideImagesToBlendField", "interlaceButton"};
+    QStringList chain;
+    QWidget* widget = p.field<QWidget>("loadImagesButton");
+    for (int i = 0; i < expected.size(); ++i) {
+        chain << widget->objectName();
+        do {
+            widget = widget->nextInFocusChain();
+        } while (widget->focusPolicy() == Qt::NoFocus || widget->objectName().isEmpty() ||
+                 widget->objectName().startsWith("qt_"));
+    }
+    EXPECT_EQ(chain, expected);
+}
