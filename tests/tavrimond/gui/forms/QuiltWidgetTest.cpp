@@ -22,11 +22,12 @@ using namespace tavrimond;
 namespace {
 
 struct QuiltForm {
-    // count images of the given size, all enabled.
+    // count images, all enabled; only the first, which gives the block size, has the given
+    // size (the others stay small so that writing them is quick).
     QuiltForm(int count, const QSize& size) {
         for (int i = 0; i < count; ++i) {
             const QString path = dir.filePath(QString("view-%1.png").arg(i));
-            QImage image(size, QImage::Format_RGB32);
+            QImage image(i == 0 ? size : QSize(8, 8), QImage::Format_RGB32);
             image.fill(Qt::darkMagenta);
             image.save(path);
             auto file = std::make_shared<FileData>();
