@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -78,9 +79,25 @@ protected:
 } // namespace
 
 TEST_F(ListDragOnDisplayTest, DraggingAnItemReordersTheList) {
+    // While the drag runs (inside the drag's own event loop) the drop indicator, a small
+    // triangle in the text colour, points down at the top edge where the item will land.
+    const QPoint tip(thumbs->visualRect(list.model.index(1, 0)).left(), 1);
+    bool indicatorSeen = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        const QImage shot = thumbs->viewport()->grab().toImage();
+        if (!indicatorSeen && shot.pixelColor(tip) == thumbs->palette().color(QPalette::Text)) {
+            indicatorSeen = true;
+            if (const QString folder = qEnvironmentVariable("TAVRIMOND_SHOTS"); !folder.isEmpty())
+                window.grab().save(folder + "/drop-indicator-xvfb.png");
+        }
+    });
+    watcher.start(20);
     // Row 3 (S) dropped on the left half of row 1 lands before Q.
     pointer(dragScript(global(thumbs, 3, {45, 45}), global(thumbs, 1, {20, 45})));
     QTRY_COMPARE_WITH_TIMEOUT(namesOf(*list.files), QString("PSQRTU"), 20000);
+    watcher.stop();
+    EXPECT_TRUE(indicatorSeen);
 
     // Dropped right of the last item: to the end.
     pointer(dragScript(global(thumbs, 0, {45, 45}), global(thumbs, 5, {89, 45}) + QPoint(60, 0)));
