@@ -2,6 +2,7 @@
 #include "common/SaveFile.h"
 
 #include <QFileInfo>
+#include <QObject>
 #include <QRandomGenerator>
 
 #include <atomic>

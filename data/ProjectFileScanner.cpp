@@ -1,6 +1,7 @@
 // Linear scan of the markup of an XML text: element depth and attribute counts.
 #include "data/ProjectFileScanner.h"
 
+#include <QObject>
 #include <QStringDecoder>
 
 namespace tavrimond {
