@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QBuffer>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace tavrimond {
@@ -104,6 +105,29 @@ TEST(ThumbImagePreviewWidgetTest, ToolActionsAreKeptInOrderWithoutJoiningTheWidg
     preview.addAction(&second);
     EXPECT_EQ(preview.actions(), (QList<QAction*>{&first, &second}));
     EXPECT_TRUE(preview.QWidget::actions().isEmpty());
+}
+
+} // namespace
+} // namespace tavrimond
+
+namespace tavrimond {
+namespace {
+
+using namespace test;
+
+TEST(ThumbImagePreviewWidgetTest, ANotificationLeftOverFromAReplacedDecodeNeitherBlocksNorShowsAnything) {
+    ThumbImagePreviewWidget preview;
+    ShownLog log(preview);
+    preview.setImageBlob(pngBlob(Qt::red));
+    // The decode ends on the pool, but its notification is still waiting in the event queue
+    // when the next blob starts a new decode, which the test keeps queued behind a busy pool.
+    QThreadPool::globalInstance()->waitForDone();
+    PoolBlocker blocker;
+    preview.setImageBlob(pngBlob(Qt::blue));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.shown.isEmpty() || log.shown == QList<QColor>{Qt::red});
+    blocker.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.shown.isEmpty() && log.shown.last() == QColor(Qt::blue); }, 10000));
 }
 
 } // namespace
