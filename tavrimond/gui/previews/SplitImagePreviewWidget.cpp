@@ -56,6 +56,10 @@ void SplitImagePreviewWidget::setPreviewMode(PreviewMode mode) {
 void SplitImagePreviewWidget::setSplitOrientation(SplitOrientation orientation) {
     splitOrientation = orientation;
     singleMode = false;
+    // A divider left at an edge is hidden and cannot be taken hold of again: asking for a split
+    // brings it back to the middle.
+    if (splitValue <= 0.0 || splitValue >= 1.0)
+        splitValue = 0.5;
     updateLayout();
     firstPreview->repaintViewport();
     secondPreview->repaintViewport();
@@ -96,8 +100,10 @@ void SplitImagePreviewWidget::updateLayout() {
         divider->setGeometry(0, p - DIVIDER_SIZE / 2, w, DIVIDER_SIZE);
         divider->setCursor(Qt::SplitVCursor);
     }
-    // At either end one pane fills the area and there is nothing to hold.
-    divider->setVisible(splitValue > 0.0 && splitValue < 1.0);
+    // At either end one pane fills the area and there is nothing to hold. During a drag the
+    // divider stays, as hiding it would end the drag (and its mouse grab) at the edge, and the
+    // user could not drag back; it goes when released there.
+    divider->setVisible(dragging || (splitValue > 0.0 && splitValue < 1.0));
     divider->raise();
 
     // The band the divider swept since the last layout, in both previews.
@@ -149,6 +155,7 @@ bool SplitImagePreviewWidget::handleDividerEvent(QEvent* event) {
             return false;
         dragging = false;
         divider->releaseMouse();
+        updateLayout();
         return true;
     default:
         return false;

@@ -246,16 +246,28 @@ TEST_F(SplitTest, DraggingTheDividerMovesTheSplitAndClampsAtTheEdges) {
     EXPECT_EQ(first->mask(), QRegion(0, 0, 200, area().height()));
     sendMouse(divider, QEvent::MouseMove, container->mapToGlobal(QPoint(w + 300, 100)));
     EXPECT_DOUBLE_EQ(split->getSplitValue(), 1.0);
-    EXPECT_FALSE(divider->isVisible());
+    EXPECT_EQ(QColor(shot().pixel(w / 2, 100)), QColor(Qt::red)) << "the first pane alone";
+    // The drag goes on past the edge and back.
     sendMouse(divider, QEvent::MouseMove, container->mapToGlobal(QPoint(600, 100)));
     EXPECT_DOUBLE_EQ(split->getSplitValue(), 600.0 / w);
     sendMouse(divider, QEvent::MouseButtonRelease, container->mapToGlobal(QPoint(600, 100)));
+    EXPECT_TRUE(divider->isVisible());
     sendMouse(divider, QEvent::MouseMove, container->mapToGlobal(QPoint(100, 100)));
     EXPECT_DOUBLE_EQ(split->getSplitValue(), 600.0 / w) << "no drag after the release";
+    // Released at the edge, the divider goes.
+    sendMouse(divider, QEvent::MouseButtonPress, divider->mapToGlobal(QPoint(5, 100)));
+    sendMouse(divider, QEvent::MouseMove, container->mapToGlobal(QPoint(-50, 100)));
+    sendMouse(divider, QEvent::MouseButtonRelease, container->mapToGlobal(QPoint(-50, 100)));
+    EXPECT_DOUBLE_EQ(split->getSplitValue(), 0.0);
+    EXPECT_FALSE(divider->isVisible());
+    // Choosing a split again brings it back to the middle, where it can be dragged.
+    split->setSplitOrientation(VERTICAL_SPLIT);
+    EXPECT_DOUBLE_EQ(split->getSplitValue(), 0.5);
+    EXPECT_TRUE(divider->isVisible());
     // Only the left button drags.
-    sendMouse(divider, QEvent::MouseButtonPress, grip, Qt::RightButton);
+    sendMouse(divider, QEvent::MouseButtonPress, divider->mapToGlobal(QPoint(5, 100)), Qt::RightButton);
     sendMouse(divider, QEvent::MouseMove, container->mapToGlobal(QPoint(100, 100)));
-    EXPECT_DOUBLE_EQ(split->getSplitValue(), 600.0 / w);
+    EXPECT_DOUBLE_EQ(split->getSplitValue(), 0.5);
 }
 
 TEST_F(SplitTest, PreviewModeShowsOnePaneAloneAndAlwaysAnnouncesIt) {
