@@ -3,7 +3,8 @@
 // denoised frame against a 1024-sample render of the same view; then a 96-frame rotation export
 // through the offscreen renderer, the render denoiser and the MP4 encoder. Last, the denoiser on a
 // synthetic noisy 600 x 900 frame and the WebM and MP4 encoders on 48 frames of that size.
-// Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--no-render]
+// Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--angle DEGREES] [--no-export] [--no-render]
+// --angle turns the camera about the print for the single frames; --no-export skips the export.
 // --out writes the frames (raw, denoised, reference) there as PNG for a look.
 #include "bench/BenchPrint.h"
 #include "common/math/SphericalLens.h"
@@ -148,13 +149,15 @@ private:
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
 
-void measureRealFrames(int repeat, const QString& outDir) {
+void measureRealFrames(int repeat, double degrees, const QString& outDir) {
     PrintRenderer print;
+    print.turn(degrees * std::numbers::pi / 180.0);
     ImageDenoiser denoiser;
     QElapsedTimer timer;
     timer.start();
     const QImage reference = print.render(1024, WIDTH, HEIGHT);
-    std::printf("reference: 1280x720 at 1024 samples in %.2f s\n", elapsedSeconds(timer));
+    std::printf("reference: 1280x720 at 1024 samples, camera turned %.1f degrees, in %.2f s\n", degrees,
+                elapsedSeconds(timer));
     if (!outDir.isEmpty())
         reference.save(outDir + "/print_1024spp.png");
 
@@ -234,7 +237,8 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
     QString outDir;
     int repeat = 3, frames = 96;
-    bool renders = true;
+    bool renders = true, exportVideo = true;
+    double degrees = 0.0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--out" && i + 1 < argc)
@@ -243,6 +247,10 @@ int main(int argc, char** argv) {
             repeat = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
         else if (arg == "--frames" && i + 1 < argc)
             frames = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
+        else if (arg == "--angle" && i + 1 < argc)
+            degrees = QString::fromLocal8Bit(argv[++i]).toDouble();
+        else if (arg == "--no-export")
+            exportVideo = false;
         else if (arg == "--no-render")
             renders = false;
     }
@@ -250,8 +258,9 @@ int main(int argc, char** argv) {
         QDir().mkpath(outDir);
     std::printf("%d cores, load average %s\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
     if (renders) {
-        measureRealFrames(repeat, outDir);
-        measureRotationExport(frames, outDir);
+        measureRealFrames(repeat, degrees, outDir);
+        if (exportVideo)
+            measureRotationExport(frames, outDir);
     }
 
     const QImage noisy = syntheticRender(600, 900, 20.0, 0);
