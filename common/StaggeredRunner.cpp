@@ -1,12 +1,15 @@
 // Staggered parallel map over a list on a private pool (see the header).
 #include "common/StaggeredRunner.h"
 
+#include "common/StatusBuilder.h"
+
 #include <QDeadlineTimer>
 #include <QMutexLocker>
 #include <QThread>
-#include <QtConcurrent/QtConcurrentRun>
 #include <chrono>
 #include <cmath>
+#include <system_error>
+#include <thread>
 
 namespace tavrimond {
 
@@ -23,6 +26,28 @@ struct StaggeredRunner::RunState {
     std::atomic<int> completed{0};
     int inFlight = 0;  // items submitted to the pool and not yet ended; guarded by slotLock
 };
+
+QString StaggeredRunner::ItemFailure::record(qsizetype index, const QString& reason) {
+    const QString text = reason.isEmpty() ? QObject::tr("Item %1 failed.").arg(index + 1)
+                                          : QObject::tr("Item %1 failed: %2").arg(index + 1).arg(reason);
+    qWarning().noquote() << "[StaggeredRunner]" << text;
+    QMutexLocker locker(&lock);
+    if (message.isEmpty())
+        message = text;
+    return text;
+}
+
+bool StaggeredRunner::ItemFailure::failed() const {
+    QMutexLocker locker(&lock);
+    return !message.isEmpty();
+}
+
+void StaggeredRunner::ItemFailure::report(StatusController* controller) const {
+    if (controller == nullptr)
+        return;
+    QMutexLocker locker(&lock);
+    controller->setStatus(StatusBuilder::builder()->setMessage(message)->setState(Status::FAILED)->build());
+}
 
 int StaggeredRunner::poolSizeFor(int idealThreadCount) {
     return std::max(1, int(std::lround(0.75 * idealThreadCount)));
@@ -85,16 +110,16 @@ void StaggeredRunner::onInterrupted() noexcept {
 }
 
 void StaggeredRunner::start(qsizetype count, std::shared_ptr<const RunHooks> hooks) {
-    QThreadPool* global = QThreadPool::globalInstance();
-    if (!global) {
+    // The manager spends its life waiting (pauses, a full pool, the last items), so it runs on a
+    // thread of its own: held on the global pool, it would starve the pool's other work on a
+    // machine with few cores. The thread keeps the runner alive until the run has ended.
+    try {
+        std::thread([self = shared_from_this(), count, hooks] { self->manage(count, hooks); }).detach();
+    } catch (const std::system_error& e) {
+        qWarning().noquote() << "[StaggeredRunner] Cannot start the manager:" << e.what();
         hooks->cancel();
         hooks->finish();
-        return;
     }
-    // The manager reports through the run's own promise; its future is not needed.
-    (void)QtConcurrent::run(global, [self = shared_from_this(), count, hooks = std::move(hooks)] {
-        self->manage(count, hooks);
-    });
 }
 
 void StaggeredRunner::runItem(RunState& state, const RunHooks& hooks, qsizetype index) {

@@ -15,6 +15,7 @@
 #include <QtDebug>
 #include <concepts>
 #include <deque>
+#include <expected>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -39,7 +40,9 @@ public:
     // progress range is 0..n and its value the number of items done. Interrupting the
     // controller stops further submissions; the future then ends cancelled without a result
     // once the items already started have ended. An empty list gives a finished future holding
-    // one empty list.
+    // one empty list. An item that throws fails: with results of the form
+    // std::expected<V, QString> its result holds the message; otherwise the run ends cancelled
+    // without results and the controller receives a failed status naming the item.
     template <typename T, typename R>
     QFuture<QList<R>> run(const QList<T>& items,
                           std::function<R(const T&, std::shared_ptr<StatusController>)> fn);
@@ -78,6 +81,26 @@ private:
         std::function<void()> finish;
     };
     struct RunState;
+
+    // Results of the form std::expected<V, QString> can carry an item's failure themselves.
+    template <typename R>
+    struct IsExpectedWithMessage : std::false_type {};
+    template <typename V>
+    struct IsExpectedWithMessage<std::expected<V, QString>> : std::true_type {};
+
+    // The first item of a run that threw, shared by its items.
+    class ItemFailure {
+    public:
+        // Keeps the first failure and returns the message for this one.
+        QString record(qsizetype index, const QString& reason);
+        bool failed() const;
+        // A failed status with the first failure's message on the controller, if any.
+        void report(StatusController* controller) const;
+
+    private:
+        mutable QMutex lock;
+        QString message;
+    };
 
     explicit StaggeredRunner(std::shared_ptr<StatusController> controller);
 
@@ -118,18 +141,34 @@ QFuture<QList<R>> StaggeredRunner::run(const QList<T>& items,
     QFuture<QList<R>> future = promise->future();
 
     auto hooks = std::make_shared<RunHooks>();
-    hooks->call = [items, fn = std::move(fn), elements, results, runnerController = controller](qsizetype i) {
+    // The first item that threw, reported once the run ends: a default value in its place would
+    // pass for a result.
+    auto failure = std::make_shared<ItemFailure>();
+    hooks->call = [items, fn = std::move(fn), elements, results, failure, runnerController = controller](qsizetype i) {
+        QString reason;
         try {
             elements[i] = fn(items.at(i), runnerController);
+            return;
         } catch (const std::exception& e) {
-            qWarning() << "[StaggeredRunner] Task" << i << "failed:" << e.what();
+            reason = QString::fromUtf8(e.what());
         } catch (...) {
-            qWarning() << "[StaggeredRunner] Task" << i << "failed";
         }
+        const QString message = failure->record(i, reason);
+        if constexpr (IsExpectedWithMessage<R>::value)
+            elements[i] = std::unexpected(message);
     };
     hooks->setProgress = [promise](int value) { promise->setProgressValue(value); };
     hooks->cancel = [promise] { promise->future().cancel(); };
-    hooks->addResults = [promise, results] { promise->addResult(std::move(*results)); };
+    hooks->addResults = [promise, results, failure, runnerController = controller] {
+        // Results that carry their own errors hold the failed items' messages; other results
+        // cannot, so such a run ends without results and its controller reports the failure.
+        if (IsExpectedWithMessage<R>::value || !failure->failed()) {
+            promise->addResult(std::move(*results));
+            return;
+        }
+        failure->report(runnerController.get());
+        promise->future().cancel();
+    };
     hooks->finish = [promise] { promise->finish(); };
     start(count, std::move(hooks));
     return future;

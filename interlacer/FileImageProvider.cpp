@@ -31,6 +31,8 @@ std::expected<std::unique_ptr<Image>, QString> FileImageProvider::readImage(std:
         image->rotate(90);
     else if (rotation == COUNTERCLOCKWISE)
         image->rotate(-90);
+    if (image->hasFailed())
+        return std::unexpected(image->getError());
     return image;
 }
 

@@ -162,6 +162,8 @@ Image::Image(unsigned int width, unsigned int height, double xResolution, double
         if (width > 0 && height > 0) {
             if (MagickLib::Image* raw = allocateBlack(width, height))
                 image = Magick::Image(raw);
+            else
+                recordFailure(QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height));
         }
         image.resolutionUnits(Magick::PixelsPerInchResolution);
         image.xResolution(xResolution);
@@ -169,7 +171,7 @@ Image::Image(unsigned int width, unsigned int height, double xResolution, double
         image.font(defaultFont().toStdString());
         image.quality(0);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error creating image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error creating image"), e);
     }
 }
 
@@ -177,16 +179,33 @@ Image::Image(unsigned int width, unsigned int height) : Image(width, height, 72.
 
 Image::~Image() = default;
 
-Image::Image(Image&& other) noexcept : image(other.image) {
+Image::Image(Image&& other) noexcept : image(other.image), error(std::move(other.error)) {
     other.image = Magick::Image();
+    other.error.clear();
 }
 
 Image& Image::operator=(Image&& other) noexcept {
     if (this != &other) {
         image = other.image;
         other.image = Magick::Image();
+        error = std::move(other.error);
+        other.error.clear();
     }
     return *this;
+}
+
+void Image::recordFailure(const QString& what, const QString& detail) {
+    qCritical().noquote() << what << "\n" << detail;
+    if (error.isEmpty())
+        error = detail.isEmpty() ? what : what + QStringLiteral(": ") + detail;
+}
+
+void Image::recordException(const QString& what, const std::exception& e) {
+    if (dynamic_cast<const Magick::Warning*>(&e) != nullptr) {
+        qWarning().noquote() << what << "\n" << exceptionText(e);
+        return;
+    }
+    recordFailure(what, exceptionText(e));
 }
 
 unsigned int Image::getWidth() const {
@@ -220,7 +239,7 @@ void Image::setColor(const Window<unsigned int>& window, const Color& color) {
         image.fillColor(toMagick(color));
         image.strokeWidth(0.0);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error filling image"), e);
     }
     // The rectangle from (x, y) to (x + width - 1, y + height - 1), clipped to the image.
     const unsigned int w = getWidth();
@@ -238,7 +257,7 @@ void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned in
     try {
         image.modifyImage();
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error filling image"), e);
         return;
     }
     const MagickLib::Quantum r = toQuantum(color.r);
@@ -248,7 +267,7 @@ void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned in
     for (unsigned int row = y; row < y + height; ++row) {
         MagickLib::PixelPacket* p = view.edit(x, row, width, 1);
         if (p == nullptr) {
-            qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << view.error();
+            recordFailure(QStringLiteral("Error filling image"), view.error());
             return;
         }
         for (unsigned int i = 0; i < width; ++i) {
@@ -257,17 +276,20 @@ void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned in
             p[i].blue = b;
         }
         if (!view.sync()) {
-            qCritical().noquote() << QStringLiteral("Error filling image") << "\n" << view.error();
+            recordFailure(QStringLiteral("Error filling image"), view.error());
             return;
         }
     }
 }
 
 void Image::composite(const Image& source, unsigned int x, unsigned int y) {
+    // Pixels made from a failed image are wrong too.
+    if (source.hasFailed())
+        recordFailure(QStringLiteral("Error compositing image"), source.getError());
     try {
         image.composite(source.image, static_cast<int>(x), static_cast<int>(y), Magick::InCompositeOp);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error compositing image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error compositing image"), e);
     }
 }
 
@@ -275,7 +297,7 @@ void Image::rotate(double degrees) {
     try {
         image.rotate(degrees);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error rotating image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error rotating image"), e);
     }
 }
 
@@ -283,7 +305,7 @@ void Image::setFont(const QString& font) {
     try {
         image.font(font.toUtf8().toStdString());
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error setting font") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error setting font"), e);
     }
 }
 
@@ -291,7 +313,7 @@ void Image::setFontSize(unsigned int size) {
     try {
         image.fontPointsize(size);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error setting font size") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error setting font size"), e);
     }
 }
 
@@ -301,7 +323,7 @@ void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsign
                        Magick::Geometry(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y)),
                        Magick::CenterGravity);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error annotating image") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error annotating image"), e);
     }
 }
 
@@ -309,7 +331,7 @@ void Image::setDepth(std::uint8_t depth) {
     try {
         image.depth(depth);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error setting image depth") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error setting image depth"), e);
     }
 }
 
@@ -317,7 +339,7 @@ void Image::setCompression(std::uint8_t quality) {
     try {
         image.quality(quality);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error setting image quality") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error setting image quality"), e);
     }
 }
 
@@ -326,7 +348,7 @@ void Image::setResolution(double x, double y) {
         image.xResolution(x);
         image.yResolution(y);
     } catch (const std::exception& e) {
-        qCritical().noquote() << QStringLiteral("Error setting image resolution") << "\n" << exceptionText(e);
+        recordException(QStringLiteral("Error setting image resolution"), e);
     }
 }
 
@@ -359,6 +381,9 @@ bool Image::save(const QString& path, std::shared_ptr<StatusController> controll
 }
 
 std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<StatusController> controller) {
+    // The pixels of an image whose making failed are not what the job asked for.
+    if (hasFailed())
+        return std::unexpected(error);
     std::vector<QByteArray> pieces;
     bool interrupted = false;
     QString encodeError;
@@ -473,7 +498,7 @@ void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<Statu
             succeeded = !progress.wasInterrupted();
         } catch (const std::exception& e) {
             if (!progress.wasInterrupted())
-                qCritical().noquote() << QStringLiteral("Error scaling image") << "\n" << exceptionText(e);
+                recordException(QStringLiteral("Error scaling image"), e);
         }
     }
     if (controller && succeeded) {

@@ -59,6 +59,15 @@ public:
     std::expected<void, QString> write(const QString& path, std::shared_ptr<StatusController> controller);
     void scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller);
 
+    // The first failure of an operation on this image since it was made (pixels that could not
+    // be had, a library error), empty when there was none. The operations keep going after one,
+    // as later ones only repeat it, but write() refuses to store an image that failed and
+    // answers with this reason, so a job never presents wrong pixels as done.
+    const QString& getError() const { return error; }
+    bool hasFailed() const { return !error.isEmpty(); }
+    // Records a failure met while working on this image (the first one is kept) and logs it.
+    void recordFailure(const QString& what, const QString& detail = QString());
+
     // The wrapped GraphicsMagick image, for row access through a PixelCacheView.
     Magick::Image& magick() { return image; }
     const Magick::Image& magick() const { return image; }
@@ -77,8 +86,11 @@ private:
     // The PNG file of an opaque image, 8-bit RGB with its resolution, encoded on all cores.
     std::expected<std::vector<QByteArray>, QString> encodeStrips(std::shared_ptr<StatusController> controller) const;
     void fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color);
+    // A library exception: warnings (the operation was done) are logged, errors recorded.
+    void recordException(const QString& what, const std::exception& e);
 
     Magick::Image image;
+    QString error;
 };
 
 } // namespace tavrimond

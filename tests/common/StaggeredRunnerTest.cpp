@@ -270,16 +270,49 @@ TEST(StaggeredRunner, WaitInterruptibleWakesAtOnceOnInterrupt) {
     EXPECT_FALSE(runner->waitInterruptible(1000)) << "the flag stays set until reset";
 }
 
-TEST(StaggeredRunner, ThrowingItemKeepsItsDefaultResult) {
+TEST(StaggeredRunner, ThrowingItemEndsTheRunFailedWithItsReason) {
+    // Whichever item throws, including item 0 on the manager's own thread.
+    for (const int bad : {0, 2}) {
+        SCOPED_TRACE(bad);
+        auto controller = std::make_shared<StatusController>();
+        QList<Status> statuses;
+        QObject::connect(controller.get(), &StatusController::status,
+                         [&](const Status& status) { statuses << status; });
+        auto runner = StaggeredRunner::create(controller);
+        QFuture<QList<int>> future = runner->run(QList<int>{0, 1, 2, 3}, [bad](const int& item, std::shared_ptr<StatusController>) {
+            if (item == bad)
+                throw std::runtime_error("bad item");
+            return item + 1;
+        });
+        waitFor(future);
+        EXPECT_TRUE(future.isCanceled());
+        EXPECT_EQ(future.resultCount(), 0) << "a default value would pass for a result";
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(statuses.isEmpty());
+        EXPECT_EQ(statuses.last().getState(), Status::FAILED);
+        EXPECT_EQ(statuses.last().getMessage(), QString("Item %1 failed: bad item").arg(bad + 1));
+    }
+}
+
+TEST(StaggeredRunner, ResultsThatCarryErrorsHoldTheThrowingItemsMessage) {
     auto runner = StaggeredRunner::create(nullptr);
-    QFuture<QList<int>> future = runner->run(QList<int>{1, 2, 3}, [](const int& item, std::shared_ptr<StatusController>) {
-        if (item == 2)
-            throw std::runtime_error("bad item");
-        return item;
-    });
+    QFuture<QList<std::expected<int, QString>>> future = runner->run(
+        QList<int>{1, 2, 3}, [](const int& item, std::shared_ptr<StatusController>) -> std::expected<int, QString> {
+            if (item == 2)
+                throw std::runtime_error("bad item");
+            if (item == 3)
+                throw 42;
+            return item;
+        });
     waitFor(future);
     ASSERT_EQ(future.resultCount(), 1);
-    EXPECT_EQ(future.result(), (QList<int>{1, 0, 3}));
+    const auto results = future.result();
+    ASSERT_EQ(results.size(), 3);
+    EXPECT_EQ(results[0], 1);
+    ASSERT_FALSE(results[1].has_value());
+    EXPECT_EQ(results[1].error(), "Item 2 failed: bad item");
+    ASSERT_FALSE(results[2].has_value());
+    EXPECT_EQ(results[2].error(), "Item 3 failed.");
 }
 
 TEST(StaggeredRunner, ExplicitTemplateArgumentsAndStdFunctionAreAccepted) {

@@ -8,11 +8,26 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace tavrimond;
 
 namespace {
+
+// GraphicsMagick refuses images of more pixels than this while the object lives.
+class PixelLimit {
+public:
+    explicit PixelLimit(MagickLib::magick_int64_t pixels) : previous(MagickLib::GetMagickResourceLimit(MagickLib::PixelsResource)) {
+        MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, pixels);
+    }
+    ~PixelLimit() { MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, previous); }
+
+private:
+    MagickLib::magick_int64_t previous;
+};
 
 class ImageTest : public ::testing::Test {
 protected:
@@ -188,6 +203,63 @@ TEST_F(ImageTest, SaveAndScaleReportProgressToTheirController) {
     EXPECT_EQ(statuses.back().getValue(), 100);
     EXPECT_EQ(statuses.back().getState(), Status::RUNNING);
     EXPECT_FALSE(statuses.back().isIndeterminate());
+}
+
+TEST_F(ImageTest, AFailedOperationIsKeptAndTheImageIsNotWritten) {
+    struct Case {
+        const char* name;
+        std::function<Image()> make;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"pixels refused at creation",
+         [] {
+             PixelLimit limit(100);
+             return Image(20, 20);
+         },
+         "Error creating image of 20 x 20 pixels"},
+        {"turned beyond the pixels allowed",
+         [] {
+             Image image(30, 3);
+             PixelLimit limit(50);
+             image.rotate(30);
+             return image;
+         },
+         "Error rotating image: "},
+        {"a failed image composited",
+         [] {
+             std::optional<Image> failed;
+             {
+                 PixelLimit limit(100);
+                 failed.emplace(20, 20);
+             }
+             Image image(4, 4);
+             image.composite(*failed, 0, 0);
+             return image;
+         },
+         "Error compositing image: Error creating image of 20 x 20 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image image = c.make();
+        ASSERT_TRUE(image.hasFailed());
+        EXPECT_TRUE(image.getError().startsWith(c.error)) << image.getError().toStdString();
+        const QString path = dir.filePath("failed.png");
+        const auto written = image.write(path, nullptr);
+        ASSERT_FALSE(written.has_value());
+        EXPECT_EQ(written.error(), image.getError());
+        EXPECT_FALSE(QFile::exists(path));
+        // Moving keeps the failure with the pixels.
+        Image moved = std::move(image);
+        EXPECT_TRUE(moved.hasFailed());
+        EXPECT_FALSE(image.hasFailed());
+    }
+    // The same operations within the limits leave no failure and write.
+    Image image(5, 5);
+    image.scale(50, 50, nullptr);
+    image.composite(Image(20, 20), 0, 0);
+    EXPECT_FALSE(image.hasFailed()) << image.getError().toStdString();
+    EXPECT_TRUE(image.write(dir.filePath("fine.png"), nullptr).has_value());
 }
 
 TEST_F(ImageTest, QuarterTurnsSwapTheSides) {
