@@ -6,6 +6,7 @@
 #include "interlacer/MagickProgress.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/PngStripWriter.h"
+#include "interlacer/RowStretcher.h"
 #include "interlacer/ViewFileReader.h"
 
 #include <QCoreApplication>
@@ -489,7 +490,29 @@ Image::encodeStrips(std::shared_ptr<StatusController> controller) const {
 
 void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller) {
     bool succeeded = false;
-    {
+    MagickLib::Image* raw = const_cast<MagickLib::Image*>(image.constImage());
+    if (width == getWidth() && height != getHeight() && height > 0 && raw != nullptr && !image.matte()) {
+        // Only the rows change, as when the print is stretched to the printer's height: bands of
+        // rows on all cores.
+        if (controller) {
+            controller->setStatus(StatusBuilder::builder()
+                                      ->setMessage(QObject::tr("Scaling image"))
+                                      ->setValue(0)
+                                      ->setIndeterminate(false)
+                                      ->setInterruptible(true)
+                                      ->setState(Status::RUNNING)
+                                      ->build());
+        }
+        auto stretched = tavrimond::RowStretcher::stretch(raw, height, controller.get(),
+                                                          std::max(1, QThread::idealThreadCount()));
+        if (stretched) {
+            // In place of the old pixels, keeping the image's options (font, quality).
+            image.replaceImage(*stretched);
+            succeeded = true;
+        } else if (!controller || !controller->isInterrupted()) {
+            qCritical().noquote() << QStringLiteral("Error scaling image") << "\n" << stretched.error();
+        }
+    } else {
         MagickProgress progress(controller, QObject::tr("Scaling image"));
         try {
             Magick::Geometry geometry(width, height);
