@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QIcon>
+#include <QPalette>
+#include <QStyle>
 #include <QMessageBox>
 #include <QTimer>
 #include <QLocale>
@@ -54,6 +57,22 @@ inline QImage saveShot(QWidget& widget, const QString& name) {
     image.save(QDir(folder).filePath(name + ".png"));
     return image;
 }
+
+// Puts the application's style, palette and icon theme back as they were, so that a theme
+// switched by a test does not restyle the tests that follow in the same program.
+class ScopedLook {
+public:
+    ScopedLook() : m_style(QApplication::style()->name()), m_iconTheme(QIcon::themeName()) {}
+    ~ScopedLook() {
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(QPalette());
+        QIcon::setThemeName(m_iconTheme);
+    }
+
+private:
+    QString m_style;
+    QString m_iconTheme;
+};
 
 // What a message box that opened while the action ran said; it is closed with Ok.
 struct MessageBox {

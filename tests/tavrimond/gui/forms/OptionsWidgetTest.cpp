@@ -37,22 +37,6 @@ QStringList writesOnOpening(formtest::ScopedSettings& settings) {
     return keys;
 }
 
-// Puts the application's style, palette and icon theme back as they were, so that a theme
-// switched by a test does not restyle the tests that follow in the same program.
-class ScopedLook {
-public:
-    ScopedLook() : m_style(QApplication::style()->name()), m_iconTheme(QIcon::themeName()) {}
-    ~ScopedLook() {
-        QApplication::setStyle(m_style);
-        QApplication::setPalette(QPalette());
-        QIcon::setThemeName(m_iconTheme);
-    }
-
-private:
-    QString m_style;
-    QString m_iconTheme;
-};
-
 } // namespace
 
 TEST(OptionsWidgetTest, OpeningShowsTheSettingsAndWritesOnlyWhatItCannotShow) {
@@ -139,7 +123,7 @@ TEST(OptionsWidgetTest, LengthUnitAndThemeTakeEffectAtOnce) {
     EXPECT_EQ(openField.text(), "25.4");
     EXPECT_EQ(openField.value(), "10");
 
-    ScopedLook look;
+    formtest::ScopedLook look;
     form.findChild<QComboBox*>("themeComboBox")->setCurrentIndex(1);
     EXPECT_EQ(settings->value(Options::THEME).toString(), "Dark");
     EXPECT_EQ(QIcon::themeName(), "dark-style");

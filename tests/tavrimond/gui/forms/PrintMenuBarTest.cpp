@@ -2,6 +2,7 @@
 // columns, the transition slider, the unit switch, and showing a project without changing it.
 #include "tavrimond/gui/forms/PrintMenuBar.h"
 #include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
+#include "tavrimond/gui/window/ThemeUtils.h"
 
 #include "FormsTestSupport.h"
 
@@ -287,6 +288,9 @@ TEST(PrintMenuBarTest, LooksFinished) {
     p.panel.resize(p.panel.sizeHint().expandedTo(QSize(335, 781)));
     p.panel.show();
     formtest::saveShot(p.panel, "print-panel");
+    formtest::ScopedLook look;
+    ThemeUtils::setTheme(Theme::Dark);
+    formtest::saveShot(p.panel, "print-panel-dark");
 }
 
 TEST(PrintMenuBarTest, TabRunsDownThePanel) {
