@@ -211,3 +211,25 @@ TEST(AnaglyphListViewTest, DelegatePaintsExactHalves) {
         EXPECT_GT(brightest, 240) << c.width;
     }
 }
+
+TEST(AnaglyphListViewTest, TheHalfUnderTheMouseIsMarkedFaintly) {
+    ShownAnaglyphList shown("PQR");
+    const QModelIndex second = shown.list.model.index(1, 0);
+    QTest::mouseMove(shown.view.viewport(), shown.at(1, 70));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view.isRightIndexMouseOver(second), 10000);
+    EXPECT_FALSE(shown.view.isLeftIndexMouseOver(second));
+    const QImage right = shown.view.viewport()->grab().toImage();
+    const QRect item = shown.view.visualRect(second);
+    // Faint red over the base colour above the thumbnail; the left half is unmarked.
+    const QColor faint = right.pixelColor(item.left() + 70, item.top() + 5);
+    EXPECT_GT(faint.red(), faint.green());
+    const QColor plain = right.pixelColor(item.left() + 20, item.top() + 5);
+    EXPECT_EQ(plain.red(), plain.green());
+
+    QTest::mouseMove(shown.view.viewport(), shown.at(1, 10));
+    QTRY_VERIFY_WITH_TIMEOUT(shown.view.isLeftIndexMouseOver(second), 10000);
+    EXPECT_FALSE(shown.view.isRightIndexMouseOver(second));
+    // Choosing nothing: hovering sends no choice.
+    EXPECT_EQ(shown.left->count(), 0);
+    EXPECT_EQ(shown.right->count(), 0);
+}
