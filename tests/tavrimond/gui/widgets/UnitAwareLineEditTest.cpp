@@ -106,6 +106,10 @@ TEST_F(UnitAwareLineEditTest, PlaceholderAndValidatorFollowUnitAndLocale) {
         EXPECT_NE(field.validator()->validate(text, position), QValidator::Acceptable) << c.rejected;
         text = QString();
         EXPECT_EQ(field.validator()->validate(text, position), QValidator::Acceptable);
+        if (const QString folder = qEnvironmentVariable("TAVRIMOND_SHOTS"); !folder.isEmpty()) {
+            field.resize(160, field.sizeHint().height());
+            field.grab().save(QString("%1/length-field-%2-%3.png").arg(folder, c.locale, c.unit));
+        }
     }
 }
 
