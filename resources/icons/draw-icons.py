@@ -229,10 +229,11 @@ ICONS = {
     "bandings-vertical": stripes(True),
     "cog": gear(12, 12, 9.5, 7, 8, 3),
     "cogs": gear(9, 9.5, 7.3, 5.2, 7, 2.2) + gear(17, 17, 5.2, 3.6, 6, 1.5, "F", "P"),
-    "color-picker": path("M14.5 4.5 L19.5 9.5 M13 6 L18 11", "F", 1.5)
-                    + path("M15.5 8.5 L6.5 17.5 L4.5 19.5 L4.5 19.5 M15.5 8.5", "F", 1.6)
-                    + path("M16 4 Q18 2 20 4 Q22 6 20 8 L17.5 10.5 L13.5 6.5 Z", "F", 1.4, "F")
-                    + path("M12 10 L5.5 16.5 Q4.5 17.5 4.5 19.5 Q6.5 19.5 7.5 18.5 L14 12", "A", 1.5, "S"),
+    "color-picker": '<g transform="rotate(45 12 12)">'
+                    + '<rect x="10" y="1" width="4" height="5.5" rx="2" fill="{F}"/>'
+                    + '<rect x="8.3" y="6.3" width="7.4" height="2.2" rx="1" fill="{F}"/>'
+                    + path("M10.6 8.5 V18.3 L12 21.5 L13.4 18.3 V8.5", "F", 1.3, "P")
+                    + '<rect x="11.2" y="13" width="1.6" height="5.2" fill="{A}"/>' + "</g>",
     "computer": monitor(),
     "depth-of-field": path("M2.5 12 L21.5 5 M2.5 12 L21.5 19", "M", 1.2)
                       + line(8, 6, 8, 18, "F", 1.3) + line(14, 5.5, 14, 18.5, "A", 2.2)
@@ -258,7 +259,7 @@ ICONS = {
     "dialog-ok": path("M4 12.5 L9.5 18 L20 6.5", "G", 2.6),
     "dialog-question": glyph_disc("A", path("M9 9.5 Q9 6.5 12 6.5 Q15 6.5 15 9.2 Q15 11 12.8 12 Q12 12.5 12 14",
                                                 "K", 2.1) + disc(12, 17.3, 1.4, "K")),
-    "dialog-reset": path("M5 12 A7 7 0 1 0 7.5 6.6", "F", 1.8) + path("M3.8 4.5 L7.5 6.6 L5.6 10.3", "A", 1.8),
+    "dialog-reset": path("M19.5 12 A7.5 7.5 0 1 1 17.3 6.7", "F", 1.8) + path("M17.9 2.6 L17.3 6.7 L13.2 6.1", "A", 1.8),
     "dialog-warning": path("M12 3 L21.5 20 H2.5 Z", "Y", 1.5, "Y")
                       + line(12, 9, 12, 14, "K" if False else "F", 2.2).replace("{F}", "#1f2326")
                       + disc(12, 17, 1.3, "F").replace("{F}", "#1f2326"),

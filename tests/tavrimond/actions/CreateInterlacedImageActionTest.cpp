@@ -9,6 +9,7 @@
 #include "common/gui/WaitingWidget.h"
 #include "tavrimond/actions/CreateInterlacedImageAction.h"
 #include "tavrimond/actions/InterlacerPayloadBuilder.h"
+#include "tavrimond/gui/window/ThemeUtils.h"
 
 #include <QImageReader>
 #include <QSignalSpy>
@@ -152,9 +153,9 @@ TEST_F(CreateInterlacedImageActionTest, ARealJobWritesThePngAndLoadsItIntoTheSim
         QSignalSpy executed(action, &CreateInterlacedImageAction::actionExecuted);
         const QString name = QStringLiteral("print-%1x%2").arg(c.rows).arg(c.cols);
         QString title;
-        ModalScript script({acceptFile(name, {}, &title)});
-        script.ignore(isWaitingDialog);
         GlobalPoolGate gate;
+        ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); }, &title)});
+        script.ignore(isWaitingDialog);
         action->trigger();
         EXPECT_EQ(title, "Save");
         ASSERT_EQ(executed.count(), 1);
@@ -181,9 +182,9 @@ TEST_F(CreateInterlacedImageActionTest, TheImageGoesToTheProjectThatStartedTheJo
     QWidget panel;
     auto* action = new CreateInterlacedImageAction(&panel);
     action->setModel(starter);
-    ModalScript script({acceptFile("handover")});
-    script.ignore(isWaitingDialog);
     GlobalPoolGate gate;
+    ModalScript script({acceptFile("handover", [&](QFileDialog*) { gate.close(); })});
+    script.ignore(isWaitingDialog);
     action->trigger();
     QPointer<SimpleDialog> dialog = waitingDialog(panel);
     ASSERT_TRUE(dialog);
@@ -206,9 +207,9 @@ TEST_F(CreateInterlacedImageActionTest, ClosingTheWaitingDialogCancelsTheJobAndL
         auto* action = new CreateInterlacedImageAction(&panel);
         action->setModel(project);
         const QString name = advanced ? "cancel-2" : "cancel-1";
-        ModalScript script({acceptFile(name)});
-        script.ignore(isWaitingDialog);
         GlobalPoolGate gate;
+        ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); })});
+        script.ignore(isWaitingDialog);
         action->trigger();
         QPointer<SimpleDialog> dialog = waitingDialog(panel);
         ASSERT_TRUE(dialog);
@@ -233,14 +234,15 @@ TEST_F(CreateInterlacedImageActionTest, AJobThatCannotWriteShowsTheJobsMessage) 
     const QString vanishing = path("vanishing");
     QDir().mkpath(vanishing);
     BoxSeen box;
-    ModalScript script({[vanishing](QWidget* modal) {
+    GlobalPoolGate gate;
+    ModalScript script({[vanishing, &gate](QWidget* modal) {
                             QFileDialog* dialog = asFileDialog(modal);
+                            gate.close();
                             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(vanishing + "/print.png");
                             static_cast<QDialog*>(dialog)->accept();
                         },
                         answerBox(QMessageBox::Ok, &box)});
     script.ignore(isWaitingDialog);
-    GlobalPoolGate gate;
     action->trigger();
     QPointer<SimpleDialog> dialog = waitingDialog(panel);
     ASSERT_TRUE(dialog);
@@ -253,6 +255,40 @@ TEST_F(CreateInterlacedImageActionTest, AJobThatCannotWriteShowsTheJobsMessage) 
     EXPECT_FALSE(box.text.isEmpty());
     EXPECT_TRUE(project->simulation()->inputImageFileName().isEmpty());
     script.expectDone();
+}
+
+TEST_F(CreateInterlacedImageActionTest, WaitingDialogsOfBothLooksAreWrittenForInspection) {
+    const QString folder = QDir::temp().filePath("tavrimond-screenshots");
+    QDir().mkpath(folder);
+    for (const Theme theme : {Theme::Light, Theme::Dark}) {
+        ThemeUtils::setTheme(theme);
+        for (const int cols : {1, 2}) {
+            std::shared_ptr<ProjectData> project = smallProject(images);
+            project->print()->setCols(cols);
+            QWidget panel;
+            auto* action = new CreateInterlacedImageAction(&panel);
+            action->setModel(project);
+            const QString name = QStringLiteral("look-%1-%2").arg(int(theme)).arg(cols);
+            GlobalPoolGate gate;
+            ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); })});
+            script.ignore(isWaitingDialog);
+            action->trigger();
+            QPointer<SimpleDialog> dialog = waitingDialog(panel);
+            ASSERT_TRUE(dialog);
+            // Painting needs the pool; the dialog stays until the job's end is delivered.
+            gate.open();
+            const QImage shot = dialog->grab().toImage();
+            EXPECT_GE(shot.width(), dialog->fontMetrics().horizontalAdvance(QString(60, 'X')));
+            shot.save(QDir(folder).filePath(QStringLiteral("interlacing-%1-%2bars.png")
+                                                .arg(theme == Theme::Dark ? "dark" : "light")
+                                                .arg(cols)));
+            dialog->reject();
+            ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
+            QCoreApplication::processEvents();
+            script.expectDone();
+        }
+    }
+    ThemeUtils::setTheme(Theme::Light);
 }
 
 } // namespace

@@ -116,9 +116,9 @@ TYPED_TEST_SUITE(PitchTestActionTest, PitchTestActions);
 TYPED_TEST(PitchTestActionTest, TheChartIsWrittenWhileTheSimulationIsPaused) {
     QString formTitle;
     QString fileTitle;
-    ModalScript script({generate(&formTitle), acceptFile("chart", {}, &fileTitle)});
-    script.ignore(isWaitingDialog);
     GlobalPoolGate gate;
+    ModalScript script({generate(&formTitle), acceptFile("chart", [&](QFileDialog*) { gate.close(); }, &fileTitle)});
+    script.ignore(isWaitingDialog);
     this->action->trigger();
     EXPECT_EQ(formTitle, this->formTitle());
     EXPECT_EQ(fileTitle, "Select pitch test file name");
@@ -154,9 +154,9 @@ TYPED_TEST(PitchTestActionTest, ARejectedFormOrCancelledFileStartsNothing) {
 }
 
 TYPED_TEST(PitchTestActionTest, ClosingTheWaitingDialogCancelsTheJobAndResumes) {
-    ModalScript script({generate(), acceptFile("cancelled")});
-    script.ignore(isWaitingDialog);
     GlobalPoolGate gate;
+    ModalScript script({generate(), acceptFile("cancelled", [&](QFileDialog*) { gate.close(); })});
+    script.ignore(isWaitingDialog);
     this->action->trigger();
     QPointer<SimpleDialog> dialog = this->waitingDialog();
     ASSERT_TRUE(dialog);
@@ -171,15 +171,16 @@ TYPED_TEST(PitchTestActionTest, AFailedWriteIsToldAndTheSimulationResumes) {
     const QString vanishing = this->path("vanishing");
     QDir().mkpath(vanishing);
     BoxSeen box;
+    GlobalPoolGate gate;
     ModalScript script({generate(),
-                        [vanishing](QWidget* modal) {
+                        [vanishing, &gate](QWidget* modal) {
                             QFileDialog* dialog = asFileDialog(modal);
+                            gate.close();
                             dialog->findChild<QLineEdit*>("fileNameEdit")->setText(vanishing + "/chart.png");
                             static_cast<QDialog*>(dialog)->accept();
                         },
                         answerBox(QMessageBox::Ok, &box)});
     script.ignore(isWaitingDialog);
-    GlobalPoolGate gate;
     this->action->trigger();
     ASSERT_TRUE(QDir(vanishing).removeRecursively());
     gate.open();

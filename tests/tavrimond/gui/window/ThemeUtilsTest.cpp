@@ -22,6 +22,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -210,6 +211,31 @@ TEST_F(ThemeUtilsTest, StandardIconsComeFromTheCurrentTheme) {
     // Pixmaps without a theme icon are Fusion's.
     EXPECT_TRUE(CommonStyle::themeIconName(QStyle::SP_MediaPlay).isEmpty());
     EXPECT_FALSE(QApplication::style()->standardIcon(QStyle::SP_MediaPlay).isNull());
+}
+
+TEST_F(ThemeUtilsTest, MessageBoxesShowTheThemesDialogIcons) {
+    const std::pair<QMessageBox::Icon, const char*> cases[] = {
+        {QMessageBox::Warning, "dialog-warning"},
+        {QMessageBox::Critical, "dialog-error"},
+        {QMessageBox::Question, "dialog-question"},
+        {QMessageBox::Information, "dialog-information"},
+    };
+    QDir().mkpath(screenshotFolder());
+    for (const Theme theme : {Theme::Light, Theme::Dark}) {
+        ThemeUtils::setTheme(theme);
+        for (const auto& [kind, name] : cases) {
+            SCOPED_TRACE(name);
+            QMessageBox box(kind, "Error", "Error saving project!", QMessageBox::Ok);
+            const QPixmap shown = box.iconPixmap();
+            ASSERT_FALSE(shown.isNull());
+            const QImage expected = QIcon::fromTheme(name).pixmap(shown.size() / shown.devicePixelRatio()).toImage();
+            EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                      expected.convertToFormat(QImage::Format_ARGB32));
+            if (kind == QMessageBox::Critical)
+                box.grab().save(QDir(screenshotFolder())
+                                    .filePath(theme == Theme::Dark ? "error-box-dark.png" : "error-box-light.png"));
+        }
+    }
 }
 
 TEST_F(ThemeUtilsTest, DarkDisabledIconsAreGreySilhouettesWithTheIconsTransparency) {
