@@ -1,5 +1,6 @@
 // Depth ruler requirements.
 #include "data/DepthToolValidator.h"
+#include "data/PrintLimits.h"
 
 namespace tavrimond {
 
@@ -24,14 +25,14 @@ void DepthToolValidator::validate() {
                  tr("Interlacing distance must be between 5 and 200."));
     checkDecimal(simulation->angleOfView(), 10, 70, tr("Angle of view is mandatory."),
                  tr("Angle of view is not a number."), tr("Angle of view must be between 10 and 70."));
-    checkDecimal(print->opticalPitch(), 1, 1000, tr("Optical pitch is mandatory."),
+    checkDecimal(print->opticalPitch(), PrintLimits::MIN_PITCH, PrintLimits::MAX_PITCH, tr("Optical pitch is mandatory."),
                  tr("Optical pitch is not a number."), tr("Optical pitch must be between 1 and 1000."));
-    checkDecimal(print->horizontalResolution(), 10, 10353, tr("Horizontal resolution is mandatory."),
+    checkDecimal(print->horizontalResolution(), PrintLimits::MIN_RESOLUTION, PrintLimits::MAX_RESOLUTION, tr("Horizontal resolution is mandatory."),
                  tr("Horizontal resolution is not a number."),
                  tr("Horizontal resolution must be between 10 and 10353."));
-    checkDecimal(print->width(), 0.5, 100, tr("Width is mandatory."), tr("Width is not a number."),
+    checkDecimal(print->width(), PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE, tr("Width is mandatory."), tr("Width is not a number."),
                  tr("Width must be between %1 and 100.").arg(halfInch()));
-    checkDecimal(print->height(), 0.5, 100, tr("Height is mandatory."), tr("Height is not a number."),
+    checkDecimal(print->height(), PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE, tr("Height is mandatory."), tr("Height is not a number."),
                  tr("Height must be between %1 and 100.").arg(halfInch()));
     // Disabled images take no part in the print, so they cannot form a stereo pair.
     if (print->image()->files()->getTotalEnabledImages() < 2)

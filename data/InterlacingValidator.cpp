@@ -3,6 +3,7 @@
 
 #include "data/LayoutUtils.h"
 #include "data/NumberUtils.h"
+#include "data/PrintLimits.h"
 
 #include <cmath>
 
@@ -18,19 +19,19 @@ void InterlacingValidator::validate() {
     const auto print = m_model->print();
     const auto image = print->image();
 
-    checkDecimal(print->opticalPitch(), 1, 1000, tr("Optical pitch is mandatory."),
+    checkDecimal(print->opticalPitch(), PrintLimits::MIN_PITCH, PrintLimits::MAX_PITCH, tr("Optical pitch is mandatory."),
                  tr("Optical pitch is not a number."), tr("Optical pitch must be between 1 and 1000."));
-    checkDecimal(print->horizontalResolution(), 10, 10353, tr("Horizontal resolution is mandatory."),
+    checkDecimal(print->horizontalResolution(), PrintLimits::MIN_RESOLUTION, PrintLimits::MAX_RESOLUTION, tr("Horizontal resolution is mandatory."),
                  tr("Horizontal resolution is not a number."),
                  tr("Horizontal resolution must be between 10 and 10353."));
-    checkDecimal(print->verticalResolution(), 10, 10353, tr("Vertical resolution is mandatory."),
+    checkDecimal(print->verticalResolution(), PrintLimits::MIN_RESOLUTION, PrintLimits::MAX_RESOLUTION, tr("Vertical resolution is mandatory."),
                  tr("Vertical resolution is not a number."),
                  tr("Vertical resolution must be between 10 and 10353."));
     const bool widthValid =
-        checkDecimal(print->width(), 0.5, 100, tr("Width is mandatory."), tr("Width is not a number."),
+        checkDecimal(print->width(), PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE, tr("Width is mandatory."), tr("Width is not a number."),
                      tr("Width must be between %1 and 100.").arg(halfInch()));
     const bool heightValid =
-        checkDecimal(print->height(), 0.5, 100, tr("Height is mandatory."), tr("Height not a number."),
+        checkDecimal(print->height(), PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE, tr("Height is mandatory."), tr("Height not a number."),
                      tr("Height must be between %1 and 100.").arg(halfInch()));
 
     // The interlacer splits the print into at most 10 x 10 windows, as the headless command does.
@@ -43,7 +44,7 @@ void InterlacingValidator::validate() {
 
     if (print->cols() > 1) {
         const bool mechanicalPitchValid = checkDecimal(
-            print->mechanicalPitch(), 1, 1000, tr("Mechanical pitch is mandatory."),
+            print->mechanicalPitch(), PrintLimits::MIN_PITCH, PrintLimits::MAX_PITCH, tr("Mechanical pitch is mandatory."),
             tr("Mechanical pitch is not a number."), tr("Mechanical pitch must be between 1 and 1000."));
         // Columns are placed a mechanical pitch apart; with equal pitches they would not advance.
         if (mechanicalPitchValid && tavrimond::NumberUtils::toDouble(print->opticalPitch()) >=
@@ -97,15 +98,17 @@ void InterlacingValidator::checkMargins(const PrintData& print, bool widthValid,
 }
 
 void InterlacingValidator::checkImageSize(const PrintData& print) {
-    const double horizontalResolution = tavrimond::NumberUtils::toDouble(print.horizontalResolution());
-    const double verticalResolution = tavrimond::NumberUtils::toDouble(print.verticalResolution());
+    // The print as the job makes it: horizontal lenses turn it, so that its width runs along the
+    // device's vertical resolution.
     const PageLayout layout = LayoutUtils::convert(print);
-    const double pixelWidth = std::round(layout.getTotalWidth() * horizontalResolution);
-    const double pixelHeight = std::round(layout.getTotalHeight() * verticalResolution);
-    if (pixelWidth < 0 || pixelWidth > MAX_IMAGE_PIXELS)
+    const PrintLimits::PrintPixels pixels = PrintLimits::printPixels(
+        layout.getTotalWidth(), layout.getTotalHeight(), tavrimond::NumberUtils::toDouble(print.horizontalResolution()),
+        tavrimond::NumberUtils::toDouble(print.verticalResolution()),
+        print.lensOrientation() == LensOrientationData::VERTICAL);
+    if (PrintLimits::widthTooLarge(pixels))
         errors.append(
             tr("Total image width including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
-    if (pixelHeight < 0 || pixelHeight > MAX_IMAGE_PIXELS)
+    if (PrintLimits::heightTooLarge(pixels))
         errors.append(
             tr("Total image height including margins cannot exceed %1 pixels.").arg(MAX_IMAGE_PIXELS));
 }

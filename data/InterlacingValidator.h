@@ -1,9 +1,10 @@
 // Checks every print value that interlacing needs before the job starts, including the
-// 144000-pixel limit of the interlaced image.
+// pixel limit of the interlaced image.
 #pragma once
 
 #include "data/ProjectData.h"
 #include "data/Validator.h"
+#include "data/PrintLimits.h"
 
 #include <QObject>
 
@@ -16,7 +17,7 @@ class InterlacingValidator : public QObject, public Validator {
 
 public:
     // Largest width or height of an interlaced image, in pixels.
-    static constexpr int MAX_IMAGE_PIXELS = 144000;
+    static constexpr int MAX_IMAGE_PIXELS = PrintLimits::MAX_IMAGE_PIXELS;
     // Rows and columns of the grid of interlacing windows.
     static constexpr int MIN_GRID = 1;
     static constexpr int MAX_GRID = 10;

@@ -166,8 +166,9 @@ std::pair<QFuture<Outcome>, QFuture<Outcome>> BokehProcessor::run(const std::sha
 }
 
 QFuture<std::expected<QImage, QString>> BokehProcessor::loadImage(const std::shared_ptr<FileData>& file) {
-    return ThreadUtils::run(status, [file](std::shared_ptr<StatusController>) -> std::expected<QImage, QString> {
-        const QString path = file->filePath();
+    // The record belongs to the GUI thread (and may be its last holder): the pool gets its path.
+    const QString path = file->filePath();
+    return ThreadUtils::run(status, [path](std::shared_ptr<StatusController>) -> std::expected<QImage, QString> {
         QImage image(path);
         if (image.isNull())
             return std::unexpected(QString("Failed to load image: %1").arg(path));

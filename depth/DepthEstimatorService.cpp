@@ -22,9 +22,12 @@ QFuture<std::expected<void, QString>> finished(std::expected<void, QString> resu
 } // namespace
 
 std::shared_ptr<DepthEstimatorService> DepthEstimatorService::instance() {
-    static DepthEstimatorService service;
-    static std::shared_ptr<DepthEstimatorService> shared(&service, [](DepthEstimatorService*) {});
-    return shared;
+    // Owned for real, so that a load in progress keeps its service (shared_from_this), and kept
+    // for the whole process: the model session is not torn down during static destruction, when
+    // the runtime under it may already be gone.
+    static const auto* const shared =
+        new std::shared_ptr<DepthEstimatorService>(std::make_shared<DepthEstimatorService>());
+    return *shared;
 }
 
 DepthEstimatorService::DepthEstimatorService(ModelLocator locator) : locator(std::move(locator)) {}

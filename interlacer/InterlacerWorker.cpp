@@ -1,10 +1,11 @@
 // The interlacing job: checks, layout of margins and windows, windows, marks, stretch, write.
 #include "interlacer/InterlacerWorker.h"
 
+#include "common/MemoryPolicy.h"
 #include "common/StatusBuilder.h"
+#include "data/PrintLimits.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
-#include "common/MemoryPolicy.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
 #include "interlacer/ViewFileReader.h"
@@ -34,8 +35,8 @@ QString boolText(bool value) {
 
 // A length times a resolution as a pixel count, rounded half away from zero; sizes that are not
 // numbers, negative or beyond 32 bits give 0, which the job refuses.
-unsigned int toPixels(double inches, double resolution) {
-    const double pixels = std::round(inches * resolution);
+// A side in whole pixels (already rounded), or 0 when it is not a usable size.
+unsigned int toPixels(double pixels) {
     if (!(pixels >= 0) || pixels > 4294967295.0)
         return 0;
     return static_cast<unsigned int>(pixels);
@@ -57,15 +58,20 @@ InterlacerWorker::InterlacerWorker(const InterlacerWorkerPayload& payload)
       payload(payload),
       primaryStatusController(std::make_shared<StatusController>()),
       secondaryStatusController(std::make_shared<StatusController>()) {
-    if (payload.lensOrientation() == 0) {
-        width = toPixels(payload.totalWidth(), payload.horizontalResolution());
-        height = toPixels(payload.totalHeight(), payload.verticalResolution());
+    // The print in pixels as the validators and the command count it against the limits.
+    const bool vertical = payload.lensOrientation() == 0;
+    const PrintLimits::PrintPixels pixels =
+        PrintLimits::printPixels(payload.totalWidth(), payload.totalHeight(), payload.horizontalResolution(),
+                                 payload.verticalResolution(), vertical);
+    if (vertical) {
+        width = toPixels(pixels.width);
+        height = toPixels(pixels.height);
         marginWidth = payload.requestedMarginWidth();
         marginHeight = payload.requestedMarginHeight();
     } else {
         // Horizontal lenticules: the print is handled turned a quarter turn.
-        width = toPixels(payload.totalHeight(), payload.horizontalResolution());
-        height = toPixels(payload.totalWidth(), payload.verticalResolution());
+        width = toPixels(pixels.height);
+        height = toPixels(pixels.width);
         marginWidth = payload.requestedMarginHeight();
         marginHeight = payload.requestedMarginWidth();
     }

@@ -3,6 +3,7 @@
 
 #include "common/StatusController.h"
 #include "common/geometry/PageUtils.h"
+#include "data/PrintLimits.h"
 #include "interlacer/InterlacerWorker.h"
 #include "tavrimond/CommandUtils.h"
 #include "tavrimond/InterlaceApplication.h"
@@ -29,9 +30,6 @@
 namespace tavrimond {
 
 namespace {
-
-// The largest print, in pixels along either side, that the program makes.
-constexpr double MAX_PIXELS = 144000.0;
 
 QString mainTr(const char* text) {
     return QCoreApplication::translate("main", text);
@@ -199,15 +197,18 @@ std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArgume
 
     // Lenses and printer.
     const Checked opticalPitch =
-        readReal(parser, QStringLiteral("optical-pitch"), QStringLiteral("Optical pitch"), 1, 1000);
+        readReal(parser, QStringLiteral("optical-pitch"), QStringLiteral("Optical pitch"),
+                 PrintLimits::MIN_PITCH, PrintLimits::MAX_PITCH);
     if (!opticalPitch)
         return std::unexpected(opticalPitch.error());
     const Checked horizontalResolution = readReal(parser, QStringLiteral("horizontal-resolution"),
-                                                  QStringLiteral("Horizontal resolution"), 10, 10353);
+                                                  QStringLiteral("Horizontal resolution"),
+                                                  PrintLimits::MIN_RESOLUTION, PrintLimits::MAX_RESOLUTION);
     if (!horizontalResolution)
         return std::unexpected(horizontalResolution.error());
     const Checked verticalResolution = readReal(parser, QStringLiteral("vertical-resolution"),
-                                                QStringLiteral("Vertical resolution"), 10, 10353);
+                                                QStringLiteral("Vertical resolution"),
+                                                PrintLimits::MIN_RESOLUTION, PrintLimits::MAX_RESOLUTION);
     if (!verticalResolution)
         return std::unexpected(verticalResolution.error());
 
@@ -223,10 +224,12 @@ std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArgume
         return std::unexpected(QStringLiteral("Lest orientation must be either \"vertical\" or \"horizontal\"."));
 
     // Page.
-    const Checked width = readReal(parser, QStringLiteral("image-width"), QStringLiteral("Width"), 0.5, 100);
+    const Checked width = readReal(parser, QStringLiteral("image-width"), QStringLiteral("Width"),
+                                   PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE);
     if (!width)
         return std::unexpected(width.error());
-    const Checked height = readReal(parser, QStringLiteral("image-height"), QStringLiteral("Height"), 0.5, 100);
+    const Checked height = readReal(parser, QStringLiteral("image-height"), QStringLiteral("Height"),
+                                    PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE);
     if (!height)
         return std::unexpected(height.error());
 
@@ -285,7 +288,8 @@ std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArgume
     std::optional<double> lensSize;
     if (*cols > 1) {
         const Checked mechanicalPitch =
-            readReal(parser, QStringLiteral("mechanical-pitch"), QStringLiteral("Mechanical pitch"), 1, 1000);
+            readReal(parser, QStringLiteral("mechanical-pitch"), QStringLiteral("Mechanical pitch"),
+                     PrintLimits::MIN_PITCH, PrintLimits::MAX_PITCH);
         if (!mechanicalPitch)
             return std::unexpected(mechanicalPitch.error());
         // Equal pitches would put the design viewer infinitely far away.
@@ -307,17 +311,14 @@ std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArgume
     const PageLayout page = PageUtils::convert(*width, *height, *marginWidth, *marginHeight, marginsPosition);
 
     // The image the job makes, across and along the lenses: horizontal lenses turn the print.
-    const bool vertical = lensOrientation == 0;
-    const double pixelWidth =
-        std::round(page.getTotalWidth() * (vertical ? *horizontalResolution : *verticalResolution));
-    const double pixelHeight =
-        std::round(page.getTotalHeight() * (vertical ? *verticalResolution : *horizontalResolution));
-    if (pixelWidth > MAX_PIXELS)
-        return std::unexpected(
-            QStringLiteral("Total image width including margins cannot exceed %1 pixels.").arg(144000));
-    if (pixelHeight > MAX_PIXELS)
-        return std::unexpected(
-            QStringLiteral("Total image height including margins cannot exceed %1 pixels.").arg(144000));
+    const PrintLimits::PrintPixels pixels = PrintLimits::printPixels(
+        page.getTotalWidth(), page.getTotalHeight(), *horizontalResolution, *verticalResolution, lensOrientation == 0);
+    if (PrintLimits::widthTooLarge(pixels))
+        return std::unexpected(QStringLiteral("Total image width including margins cannot exceed %1 pixels.")
+                                   .arg(PrintLimits::MAX_IMAGE_PIXELS));
+    if (PrintLimits::heightTooLarge(pixels))
+        return std::unexpected(QStringLiteral("Total image height including margins cannot exceed %1 pixels.")
+                                   .arg(PrintLimits::MAX_IMAGE_PIXELS));
 
     InterlacerWorkerPayload::Data data;
     data.inputFiles = inputFiles;

@@ -93,6 +93,18 @@ TEST_F(DepthProcessorTest, UnreadableFilesGiveTheLoadingError) {
     }
 }
 
+TEST_F(DepthProcessorTest, TheRecordIsReadOnTheCallingThreadOnly) {
+    // The caller may change or drop the record right after the call: the job already has the
+    // path it was called with.
+    auto file = photo(40, 30);
+    QFuture<DepthProcessor::Result> job = DepthProcessor(std::make_shared<StatusController>()).run(file, QSize(-1, -1));
+    file->setFilePath(folder.filePath("changed.jpg"));
+    file.reset();
+    const auto result = job.result();
+    ASSERT_TRUE(result.has_value()) << result.error().toStdString();
+    EXPECT_EQ(result->image.size(), QSize(40, 30));
+}
+
 TEST_F(DepthProcessorTest, ZeroSizedBoxEndsWithTheInferenceError) {
     const auto result = run(photo(40, 30), QSize(0, 100));
     ASSERT_FALSE(result.has_value());
