@@ -52,6 +52,8 @@ public:
 
     // Size of the frame the next reset renders (for tests and the offscreen renderer).
     ccl::BufferParams bufferParams() const;
+    // True while a quarter-size preview waits out its delay before the full-size restart.
+    bool isFullSizeRestartPending() const { return m_restartTimer.isActive(); }
 
 signals:
     void progressUpdated(double progress);

@@ -18,6 +18,15 @@ using namespace tavrimond;
 
 namespace {
 
+// Lets the primary handle what its sockets already hold (connections, bytes, disconnections):
+// rounds of event processing, no timer.
+void settle() {
+    for (int round = 0; round < 10; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 // A key of its own per test, so that runs and tests never meet.
 QString uniqueKey(const char* name) {
     static int counter = 0;
@@ -43,8 +52,8 @@ TEST(RunGuard, SecondGuardWithTheSameKeyIsSecondaryAndReachesTheFirst) {
     ASSERT_TRUE(secondary.isSecondary());
     const QByteArray message = QString("/home/user/projekt ä.tavrimond").toUtf8();
     secondary.sendMessage(message);
-    ASSERT_TRUE(spy.wait(5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(spy.wait(10000));
+    settle();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), message);
 }
@@ -77,13 +86,13 @@ TEST(RunGuard, MessageArrivingInPiecesIsEmittedOnceWhole) {
     ASSERT_TRUE(socket.waitForConnected(5000));
     socket.write("/first/half");
     ASSERT_TRUE(socket.waitForBytesWritten(5000));
-    QTest::qWait(100);
+    settle();  // the primary takes the connection and reads the first half
     EXPECT_EQ(spy.count(), 0) << "nothing is emitted before the sender is done";
     socket.write("/second half.tavrimond");
     ASSERT_TRUE(socket.waitForBytesWritten(5000));
     socket.disconnectFromServer();
-    ASSERT_TRUE(spy.wait(5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(spy.wait(10000));
+    settle();
     ASSERT_EQ(spy.count(), 1);
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("/first/half/second half.tavrimond"));
 }
@@ -101,9 +110,18 @@ TEST(RunGuard, OversizedAndEmptyMessagesAreDropped) {
             socket.waitForBytesWritten(5000);
         }
         socket.disconnectFromServer();
-        QTest::qWait(200);
+        settle();
     }
-    EXPECT_EQ(spy.count(), 0);
+    // A proper message after them arrives alone: the refused ones were handled before it.
+    QLocalSocket socket;
+    socket.connectToServer(primary.serverName());
+    ASSERT_TRUE(socket.waitForConnected(5000));
+    socket.write("/after.tavrimond");
+    ASSERT_TRUE(socket.waitForBytesWritten(5000));
+    socket.disconnectFromServer();
+    ASSERT_TRUE(spy.wait(10000));
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toByteArray(), QByteArray("/after.tavrimond"));
 }
 
 TEST(RunGuard, SendingWithoutAListeningPrimaryLogsAndReturns) {

@@ -114,8 +114,10 @@ TEST(FileImageRendererTest, InterruptionEndsTheFramePromptly) {
     renderer.setSamples(60000);
     renderer.setupScene(std::make_unique<SquareFactory>());
     const auto begin = std::chrono::steady_clock::now();
+    QSignalSpy started(renderer.statusController().get(), &StatusController::status);
     QFuture<std::optional<QImage>> frame = QtConcurrent::run([&] { return renderer.render(200, 200); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Interrupted once the render reports that it runs.
+    EXPECT_TRUE(started.wait(20000));
     renderer.statusController()->interrupt();
     frame.waitForFinished();
     EXPECT_FALSE(frame.result().has_value());
@@ -228,7 +230,9 @@ TEST_F(PrintSceneFixture, CameraTurnedOnAJobThreadBetweenFrames) {
     EXPECT_TRUE(showsBlue(means[1]));
     EXPECT_TRUE(showsRed(means[2]));
 
-    QTest::qWait(50);  // the statuses of the last frame
+    // The statuses of the last frame, queued from the render thread.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     spy.clear();
     renderer.cameraController()->rotate(float(AOV / 4), Y_AXIS);
     QTest::qWait(300);

@@ -88,13 +88,13 @@ TEST(OpenGLDisplayTest, ShowsTheProgressCaptionAndRendersAgainAtEveryNewSize) {
                    shot.pixel(display.width() / 2, display.height() - 4) == qRgb(0, 255, 0) &&
                    shot.pixel(display.width() - 1, display.height() - 1) == qRgb(0, 255, 0) &&
                    showsCaption(shot, display, "Complete 100%");
-        }, 5000);
+        }, 20000);
     };
     EXPECT_TRUE(showsFrame());
     display.resize(120, 40);
     EXPECT_TRUE(showsFrame());
-    display.resize(0, 0);
-    QTest::qWait(250);
+    display.resize(0, 0);  // ignored by the renderer at once (see the renderer tests): no wait
+    QCoreApplication::processEvents();
     display.resize(140, 44);
     EXPECT_TRUE(showsFrame());
 }

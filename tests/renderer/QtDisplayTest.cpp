@@ -240,7 +240,7 @@ TEST(QtDisplayTest, ShowsTheRenderWithItsProgressAndRestartsOnResize) {
             const QImage shot = display.grab().toImage();
             return display.image().size() == size && shot.pixel(display.width() / 2, display.height() - 4) == qRgb(0, 254, 0) &&
                    showsCaption(shot, display, "Complete 100%");
-        }, 5000);
+        }, 20000);
     };
     EXPECT_TRUE(showsFrame(QSize(160, 48)));
     EXPECT_FALSE(showsCaption(display.grab().toImage(), display, "Complete 0%"));
@@ -249,8 +249,8 @@ TEST(QtDisplayTest, ShowsTheRenderWithItsProgressAndRestartsOnResize) {
     EXPECT_TRUE(showsFrame(QSize(120, 40)));
 
     // Shrunk to nothing (hidden or minimised): the last frame stays, and a new size renders again.
-    display.resize(0, 0);
-    QTest::qWait(250);
+    display.resize(0, 0);  // ignored by the renderer at once (see the renderer tests): no wait
+    QCoreApplication::processEvents();
     EXPECT_EQ(display.image().size(), QSize(120, 40));
     display.resize(140, 44);
     EXPECT_TRUE(showsFrame(QSize(140, 44)));

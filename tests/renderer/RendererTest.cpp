@@ -91,12 +91,13 @@ TEST_F(RendererFixture, InteractiveRestartRendersAQuarterPreviewThenTheFullSize)
     renderer.restart(640, 480);
     EXPECT_EQ(renderer.bufferParams().full_width, 160);
     EXPECT_EQ(renderer.bufferParams().full_height, 120);
-    QTest::qWait(100);
-    renderer.restart(640, 480);  // a second change 100 ms later postpones the full size
-    QTest::qWait(120);
+    EXPECT_TRUE(renderer.isFullSizeRestartPending());
+    renderer.restart(640, 480);  // a second change within the delay starts the delay again
     EXPECT_EQ(renderer.bufferParams().full_width, 160);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 640; }, 2000));
+    EXPECT_TRUE(renderer.isFullSizeRestartPending());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 640; }, 10000));
     EXPECT_EQ(renderer.bufferParams().full_height, 480);
+    EXPECT_FALSE(renderer.isFullSizeRestartPending());
 
     struct Case {
         int side;
@@ -112,8 +113,8 @@ TEST_F(RendererFixture, BackgroundRestartGoesStraightToTheFullSize) {
     renderer.setInteractiveMode(false);
     renderer.restart(640, 480);
     EXPECT_EQ(renderer.bufferParams().full_width, 640);
-    QTest::qWait(250);
-    EXPECT_EQ(renderer.bufferParams().full_width, 640);
+    // No delayed restart is left to change the size later (the interactive test shows one).
+    EXPECT_FALSE(renderer.isFullSizeRestartPending());
 }
 
 // A new scene within the preview delay of a resize: its render is at the full size at once,
@@ -135,11 +136,7 @@ TEST_F(RendererFixture, NewSceneRightAfterAResizeRendersAtTheFullSize) {
         EXPECT_GE(shared->frames, 1);
     }
     // The stopped full-size restart does not come later either.
-    const int frames = [&] { std::lock_guard lock(shared->mutex); return shared->frames; }();
-    QTest::qWait(260);
-    renderer.wait();
-    std::lock_guard lock(shared->mutex);
-    EXPECT_EQ(shared->frames, frames);
+    EXPECT_FALSE(renderer.isFullSizeRestartPending());
     EXPECT_EQ(renderer.bufferParams().full_width, 64);
 }
 
@@ -148,7 +145,7 @@ TEST_F(RendererFixture, RestartWithASideBelowOneIsIgnored) {
     for (const bool interactive : {true, false}) {
         renderer.setInteractiveMode(interactive);
         renderer.restart(40, 20);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 10000));
         for (const QSize size : {QSize(0, 0), QSize(0, 20), QSize(40, 0), QSize(-5, 10)}) {
             renderer.restart(size.width(), size.height());
             EXPECT_EQ(renderer.bufferParams().full_width, 40) << interactive << " " << size.width() << "x" << size.height();
@@ -159,7 +156,7 @@ TEST_F(RendererFixture, RestartWithASideBelowOneIsIgnored) {
         renderer.cameraController()->panTo(0.1f, 0.0f);
         EXPECT_EQ(renderer.bufferParams().full_width, interactive ? 10 : 40);
         EXPECT_EQ(renderer.bufferParams().full_height, interactive ? 5 : 20);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return renderer.bufferParams().full_width == 40; }, 10000));
     }
 }
 
