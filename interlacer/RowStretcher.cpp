@@ -69,7 +69,8 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
         MagickLib::ViewInfo* out = MagickLib::OpenCacheView(target);
         MagickLib::ExceptionInfo e;
         MagickLib::GetExceptionInfo(&e);
-        std::vector<double> sum(std::size_t(width) * 3);
+        std::vector<const MagickLib::PixelPacket*> rows;
+        std::vector<double> shares;
         if (in == nullptr || out == nullptr)
             fail(QObject::tr("cannot open a view of the pixel cache"));
         while (!stop) {
@@ -96,27 +97,47 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
                     fail(reason(e, "cannot read pixels"));
                     break;
                 }
-                std::fill(sum.begin(), sum.end(), 0.0);
+                // The source rows under output row i with their shares: two at most when
+                // stretching, more when shrinking.
+                rows.clear();
+                shares.clear();
                 for (unsigned long r = r0; r <= r1; ++r) {
                     const double overlap = std::min<double>(i + 1, (r + 1) * f) - std::max<double>(i, r * f);
                     if (overlap <= 0)
                         continue;
-                    const MagickLib::PixelPacket* row = s + (r - r0) * width;
-                    for (unsigned long x = 0; x < width; ++x) {
-                        sum[3 * x] += overlap * row[x].red;
-                        sum[3 * x + 1] += overlap * row[x].green;
-                        sum[3 * x + 2] += overlap * row[x].blue;
-                    }
+                    rows.push_back(s + (r - r0) * width);
+                    shares.push_back(overlap);
                 }
                 MagickLib::PixelPacket* p = o + (i - first) * width;
                 auto quantum = [](double v) {
                     return static_cast<MagickLib::Quantum>(std::clamp(v + 0.5, 0.0, 65535.0));
                 };
-                for (unsigned long x = 0; x < width; ++x) {
-                    p[x].red = quantum(sum[3 * x]);
-                    p[x].green = quantum(sum[3 * x + 1]);
-                    p[x].blue = quantum(sum[3 * x + 2]);
-                    p[x].opacity = OpaqueOpacity;
+                const std::size_t k = rows.size();
+                if (k == 2) {
+                    const MagickLib::PixelPacket* a = rows[0];
+                    const MagickLib::PixelPacket* b = rows[1];
+                    const double wa = shares[0];
+                    const double wb = shares[1];
+                    for (unsigned long x = 0; x < width; ++x) {
+                        p[x].red = quantum(wa * a[x].red + wb * b[x].red);
+                        p[x].green = quantum(wa * a[x].green + wb * b[x].green);
+                        p[x].blue = quantum(wa * a[x].blue + wb * b[x].blue);
+                        p[x].opacity = OpaqueOpacity;
+                    }
+                } else {
+                    for (unsigned long x = 0; x < width; ++x) {
+                        double red = 0, green = 0, blue = 0;
+                        for (std::size_t j = 0; j < k; ++j) {
+                            const MagickLib::PixelPacket& v = rows[j][x];
+                            red += shares[j] * v.red;
+                            green += shares[j] * v.green;
+                            blue += shares[j] * v.blue;
+                        }
+                        p[x].red = quantum(red);
+                        p[x].green = quantum(green);
+                        p[x].blue = quantum(blue);
+                        p[x].opacity = OpaqueOpacity;
+                    }
                 }
             }
             if (stop)
