@@ -31,7 +31,9 @@ unsigned int ViewQueue::viewsAtOnce(std::uint64_t canvasBytes, std::uint64_t vie
     if (viewCost == 0)
         return 2;
     const std::uint64_t budget = canvasBytes * 5 / 2 + viewBytes;
-    const std::uint64_t room = budget > canvasBytes ? budget - canvasBytes : 0;
+    // A tenth of what is left stays free: the heap cannot always fit a view into blocks that
+    // other views freed, so the process holds somewhat more than the views it holds.
+    const std::uint64_t room = budget > canvasBytes ? (budget - canvasBytes) / 10 * 9 : 0;
     std::uint64_t views = room / viewCost;
     // Leave a fifth of the free memory to the rest of the machine.
     if (availableBytes > 0)

@@ -18,8 +18,8 @@ public:
     // A view, or the reason (possibly empty) why it could not be made.
     using LoadedView = std::expected<std::unique_ptr<Image>, QString>;
 
-    // Views held at once: what the budget of 2.5 canvases and one view leaves beside the canvas,
-    // divided by what a view costs while it is decoded; no more than the free memory of the
+    // Views held at once: nine tenths of what the budget of 2.5 canvases and one view leaves
+    // beside the canvas, divided by what a view costs while it is decoded; no more than the free memory of the
     // machine allows, nor than there are cores; at least one. Without a known cost, two.
     static unsigned int viewsAtOnce(std::uint64_t canvasBytes, std::uint64_t viewBytes, std::uint64_t viewCost,
                                     std::uint64_t availableBytes, unsigned int threads);

@@ -34,8 +34,9 @@ struct BudgetCase {
 std::ostream& operator<<(std::ostream& os, const BudgetCase& c) { return os << c.name; }
 
 const BudgetCase budgetCases[] = {
-    // 2.5 canvases and one view, less the canvas, over what a view costs while decoded.
-    {"LargePrintPngViews", 36 * GB / 10, 9 * GB / 10, 12 * GB / 10, 0, 8, 5},
+    // Nine tenths of 2.5 canvases and one view, less the canvas, over what a view costs while
+    // decoded: (9 - 3.6 + 0.9) x 0.9 / 1.2.
+    {"LargePrintPngViews", 36 * GB / 10, 9 * GB / 10, 12 * GB / 10, 0, 8, 4},
     {"SmallViewsAreCappedByCores", 1 * GB, GB / 100, GB / 50, 0, 8, 8},
     {"FreeMemoryOfTheMachineLimits", 36 * GB / 10, 9 * GB / 10, 12 * GB / 10, 4 * GB, 8, 2},
     {"ViewLargerThanTheRoomStillOne", GB / 10, 2 * GB, 3 * GB, 0, 8, 1},
