@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <numbers>
 #include <vector>
 
@@ -95,6 +96,13 @@ struct Timings {
 };
 
 double elapsedSeconds(const QElapsedTimer& timer) { return double(timer.nsecsElapsed()) * 1e-9; }
+
+// Processor time of the whole process (all threads), in seconds.
+double processorSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 QString loadAverage() {
     QFile file("/proc/loadavg");
@@ -201,28 +209,39 @@ void measureRotationExport(int frames, const QString& outDir) {
         return;
     }
     double render = 0, denoise = 0, buffer = 0;
+    double renderCpu = 0, denoiseCpu = 0, bufferCpu = 0;
     QElapsedTimer timer;
     for (int i = 0; i < frames; ++i) {
         const double degrees = -24.0 + 48.0 * i / std::max(frames - 1, 1);
         print.turn(degrees * std::numbers::pi / 180.0);
+        double cpu = processorSeconds();
         timer.start();
         const QImage raw = print.render(20, WIDTH, HEIGHT);
         render += elapsedSeconds(timer);
+        renderCpu += processorSeconds() - cpu;
+        cpu = processorSeconds();
         timer.restart();
         const QImage clean = denoiser.denoise(raw);
         denoise += elapsedSeconds(timer);
         QCoreApplication::processEvents();
+        denoiseCpu += processorSeconds() - cpu;
+        cpu = processorSeconds();
         timer.restart();
         encoder.addFrame(clean);
         buffer += elapsedSeconds(timer);
+        bufferCpu += processorSeconds() - cpu;
     }
+    const double cpu = processorSeconds();
     timer.restart();
     const bool ended = bool(encoder.end());
     const double encode = elapsedSeconds(timer);
+    const double encodeCpu = processorSeconds() - cpu;
     std::printf("rotation export: %d frames 1280x720 at 20 samples in %.1f s%s (scene %.1f s, render %.1f s, "
                 "denoise %.1f s, frame buffering %.1f s, encoding %.1f s with %s)\n",
                 frames, elapsedSeconds(total), ended ? "" : " (failed)", setup, render, denoise, buffer, encode,
                 qPrintable(encoder.getCodecName()));
+    std::printf("  processor time: render %.1f s, denoise %.1f s, frame buffering %.1f s, encoding %.1f s\n",
+                renderCpu, denoiseCpu, bufferCpu, encodeCpu);
 }
 
 }  // namespace
@@ -237,7 +256,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
     QString outDir;
     int repeat = 3, frames = 96;
-    bool renders = true, exportVideo = true;
+    bool renders = true, single = true, exportVideo = true;
     double degrees = 0.0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -249,6 +268,8 @@ int main(int argc, char** argv) {
             frames = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
         else if (arg == "--angle" && i + 1 < argc)
             degrees = QString::fromLocal8Bit(argv[++i]).toDouble();
+        else if (arg == "--no-single")
+            single = false;
         else if (arg == "--no-export")
             exportVideo = false;
         else if (arg == "--no-render")
@@ -258,7 +279,8 @@ int main(int argc, char** argv) {
         QDir().mkpath(outDir);
     std::printf("%d cores, load average %s\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
     if (renders) {
-        measureRealFrames(repeat, degrees, outDir);
+        if (single)
+            measureRealFrames(repeat, degrees, outDir);
         if (exportVideo)
             measureRotationExport(frames, outDir);
     }
