@@ -1,0 +1,54 @@
+// Checkable tool action of the image preview that computes the refocused image of one source
+// image for a focus point and a blur amount, and keeps it (with the depth map it needed) in that
+// image's FileData. One generation at a time.
+#pragma once
+
+#include "common/Status.h"
+#include "common/StatusController.h"
+
+#include <QAction>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+
+namespace tavrimond {
+
+class FileData;
+
+class BokehToggleAction : public QAction {
+    Q_OBJECT
+public:
+    // Blur amounts below this (and any that is not a finite number) are no refocus at all.
+    static constexpr float MINIMUM_BLUR = 0.0001f;
+
+    explicit BokehToggleAction(QObject* parent = nullptr);
+    ~BokehToggleAction() override;
+
+    // True when the file already holds its refocused image.
+    static bool isBokehReady(const std::shared_ptr<FileData>& file);
+    // The blur amounts that a refocus accepts: finite and at least MINIMUM_BLUR.
+    static bool isUsableBlur(float blur);
+
+    // Starts a generation (cancelling the running one) unless the pointer is empty, the file
+    // already has its refocused image, or the blur is not usable.
+    void process(std::shared_ptr<FileData> file, QPointF focusPoint, float blur);
+
+signals:
+    void generationStarted();
+    void generationCompleted(std::shared_ptr<tavrimond::FileData> file);
+    void generationFailed(const QString& error);
+    void generationCancelled();
+    void statusUpdate(const tavrimond::Status& status);
+
+public slots:
+    void cancelGeneration();
+
+private:
+    bool isCurrent(const std::shared_ptr<FileData>& file, const std::shared_ptr<StatusController>& controller) const;
+
+    std::shared_ptr<StatusController> statusController;
+    std::shared_ptr<FileData> currentFile;
+};
+
+} // namespace tavrimond
