@@ -1,0 +1,153 @@
+// The program's main window: owns the current project, creates every action, view, panel and
+// mediator once, hands the project out to them, and answers New, Open, Recent and Exit.
+#pragma once
+
+#include "common/gui/SimpleMainWindow.h"
+#include "data/ProjectData.h"
+
+#include <QString>
+
+#include <memory>
+
+class QAction;
+class QActionGroup;
+class QCloseEvent;
+class QShowEvent;
+class QTabWidget;
+class QToolBar;
+class QWidget;
+
+namespace tavrimond {
+
+class AboutAction;
+class AddImagesAction;
+class AnaglyphImagePreviewWidget;
+class AnaglyphListView;
+class BandingsToggleAction;
+class CompositeImageListViewWidget;
+class CompositeImagePreviewWidget;
+class CreateInterlacedImageAction;
+class DefaultImageFilter;
+class DepthOfFieldAction;
+class ImageListViewModel;
+class LoadImagesAction;
+class LoadInterlacedImageAction;
+class MechanicalPitchTestAction;
+class OpenQuiltWindowAction;
+class OpticalPitchTestAction;
+class OptionsAction;
+class OriginalViewToggleAction;
+class PrintMenuBar;
+class RecentFilesMenu;
+class SaveProjectAction;
+class SaveProjectAsAction;
+class SequenceInfoWidget;
+class SimulateAction;
+class SimulationMediator;
+class StereoBaseAction;
+class ThumbImagePreviewWidget;
+class ThumbListView;
+class ThumbListViewMediator;
+class ToolActionMediator;
+
+class TavrimondWindow : public SimpleMainWindow {
+    Q_OBJECT
+public:
+    explicit TavrimondWindow(const QString& projectPath, QWidget* parent = nullptr);
+    ~TavrimondWindow() override;
+
+    // Loads a project file and makes it current; failures are shown in message boxes and keep
+    // the current project.
+    void loadFile(const QString& path);
+    // Makes the project current and hands it to every object that shows or edits it.
+    void setModel(std::shared_ptr<ProjectData> project);
+    // A project handed over by a second start: the window comes to the front, asks before
+    // replacing unsaved work, then loads it.
+    void receiveProject(const QString& path);
+
+    std::shared_ptr<ProjectData> getProject() const { return project; }
+    QTabWidget* getTabWidget() const { return tabWidget; }
+    QToolBar* getFileToolBar() const { return fileToolBar; }
+    QToolBar* getToolsToolBar() const { return toolsToolBar; }
+    RecentFilesMenu* getRecentFilesMenu() const { return recentFilesMenu; }
+    ImageListViewModel* getImageListViewModel() const { return imageListViewModel; }
+    ThumbListView* getThumbListView() const { return thumbListView; }
+    PrintMenuBar* getPrintMenuBar() const { return printMenuBar; }
+    QWidget* getSimulationPanel() const { return simulationMenuBar; }
+    QWidget* getSimulationView() const { return simulationRenderWidget; }
+    QWidget* getVideoTab() const { return videoTabWidget; }
+    std::shared_ptr<SimulationMediator> getSimulationMediator() const { return simulationMediator; }
+
+public slots:
+    void onNewProjectAction();
+    void onOpenProjectAction();
+    void onExitAction();
+    void onRecentFileSelected(const QString& path);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void createActions();
+    void createComponents();
+    void createMenus();
+    void createToolbars();
+    // True when the project may be replaced: it is saved, or the user agreed to drop its changes.
+    bool confirmDiscardChanges();
+
+    std::shared_ptr<ProjectData> project;
+    RecentFilesMenu* recentFilesMenu = nullptr;
+    QAction* newAction = nullptr;
+    QAction* openAction = nullptr;
+    SaveProjectAction* saveAction = nullptr;
+    SaveProjectAsAction* saveAsAction = nullptr;
+    QAction* exitAction = nullptr;
+    AboutAction* aboutAction = nullptr;
+    OptionsAction* optionsAction = nullptr;
+    OpenQuiltWindowAction* openQuiltWindowAction = nullptr;
+    LoadImagesAction* loadImagesAction = nullptr;
+    AddImagesAction* addImagesAction = nullptr;
+    LoadInterlacedImageAction* loadInterlacedImageAction = nullptr;
+    // Depth and refocus batch actions and toggles: added to the menus and tool bar when built.
+    QAction* depthPrecomputeAction = nullptr;
+    QAction* depthExportAction = nullptr;
+    QAction* bokehPrecomputeAction = nullptr;
+    QAction* bokehExportAction = nullptr;
+    CreateInterlacedImageAction* createInterlacedImageAction = nullptr;
+    SimulateAction* simulateAction = nullptr;
+    OpticalPitchTestAction* opticalPitchTestAction = nullptr;
+    MechanicalPitchTestAction* mechanicalPitchTestAction = nullptr;
+    StereoBaseAction* stereoBaseAction = nullptr;
+    DepthOfFieldAction* depthOfFieldAction = nullptr;
+    // Simulation panel, live view and video tab: placeholders until their widgets are built.
+    QWidget* simulationMenuBar = nullptr;
+    QWidget* simulationRenderWidget = nullptr;
+    PrintMenuBar* printMenuBar = nullptr;
+    SequenceInfoWidget* sequenceInfoWidget = nullptr;
+    CompositeImageListViewWidget* compositeImageListViewWidget = nullptr;
+    CompositeImagePreviewWidget* compositeImagePreviewWidget = nullptr;
+    ThumbListView* thumbListView = nullptr;
+    ThumbImagePreviewWidget* thumbImagePreviewWidget = nullptr;
+    ThumbListViewMediator* thumbListViewMediator = nullptr;
+    AnaglyphListView* anaglyphListView = nullptr;
+    AnaglyphImagePreviewWidget* anaglyphImagePreviewWidget = nullptr;
+    OriginalViewToggleAction* originalViewToggleAction = nullptr;
+    BandingsToggleAction* bandingsToggleAction = nullptr;
+    QAction* depthToggleAction = nullptr;
+    QAction* bokehToggleAction = nullptr;
+    QAction* singleViewAction = nullptr;
+    QAction* anaglyphViewAction = nullptr;
+    ToolActionMediator* toolActionMediator = nullptr;
+    ImageListViewModel* imageListViewModel = nullptr;
+    DefaultImageFilter* imageFilter = nullptr;
+    QToolBar* fileToolBar = nullptr;
+    QToolBar* toolsToolBar = nullptr;
+    QTabWidget* tabWidget = nullptr;
+    QWidget* videoTabWidget = nullptr;
+    QString projectPath;
+    bool projectLoaded = false;
+    std::shared_ptr<SimulationMediator> simulationMediator;
+};
+
+} // namespace tavrimond
