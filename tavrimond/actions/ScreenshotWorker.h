@@ -1,0 +1,87 @@
+// The job behind a simulation screenshot: renders one view, or a left and a right view for an
+// anaglyph, off screen from the camera the caller set up, denoises them when the option says so,
+// and writes the image file, reporting each stage as a band of one progress bar.
+#pragma once
+
+#include "common/StatusController.h"
+#include "data/ImageRenderingType.h"
+#include "renderer/FileImageRenderer.h"
+#include "renderer/ImageDenoiser.h"
+
+#include <QImage>
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tavrimond {
+
+// One stage of a job as a band of its progress bar: the stage's own 0..100 becomes
+// offset + factor x value on the job's bar.
+struct ProgressBand {
+    QString message;
+    double offset = 0.0;
+    double factor = 1.0;
+    unsigned char map(unsigned char value) const;
+};
+
+class ScreenshotWorker : public QObject {
+    Q_OBJECT
+
+public:
+    // Half the distance between the eyes of the anaglyph pair, in inches.
+    static constexpr double HALF_STEREO_BASE = 2.5;
+
+    // The renderer comes with its scene, camera and samples set.
+    ScreenshotWorker(std::unique_ptr<FileImageRenderer> renderer, std::unique_ptr<ImageDenoiser> denoiser,
+                     const QString& outputPath, std::uint16_t width, std::uint16_t height,
+                     const ImageRenderingType& renderingType);
+    ~ScreenshotWorker() override;
+
+    void setStatusController(std::shared_ptr<StatusController> controller);
+    std::shared_ptr<StatusController> statusController() const { return jobController; }
+
+    // The whole job; run on a pool thread. Ends with exactly one terminal status: completed
+    // (file written), interrupted (nothing written) or failed (nothing written, error emitted).
+    void onStarted();
+
+    // The camera angles of the left and the right eye about the current rotation, for a camera
+    // at the given distance in front of the print: the left eye stands on the viewer's left.
+    static std::pair<float, float> stereoAngles(float rotation, double cameraDistance);
+
+    // One render at the job's size, its progress shown in the band; empty when the job was
+    // interrupted or the renderer gave no frame. Shared with the video job's frames.
+    std::optional<QImage> renderStep(const ProgressBand& band);
+    // The denoised image, its progress shown in the band.
+    QImage denoiseStep(const QImage& image, const ProgressBand& band);
+
+signals:
+    void finished();
+    // Why the job failed, for the window to tell the user.
+    void error(const QString& message);
+
+private:
+    std::optional<QImage> generateSingleImage();
+    std::optional<QImage> generateAnaglyph();
+    std::expected<void, QString> write(const QImage& image) const;
+    // Relays the stage controller's statuses into the band while it lives.
+    QMetaObject::Connection relay(const ProgressBand& band);
+    void drainRendererProgress();
+    void publish(const QString& message, Status::State state, unsigned char value = 0);
+
+    std::shared_ptr<StatusController> jobController;
+    std::shared_ptr<StatusController> stageController;
+    std::unique_ptr<FileImageRenderer> renderer;
+    std::unique_ptr<ImageDenoiser> denoiser;
+    QString outputPath;
+    std::uint16_t width;
+    std::uint16_t height;
+    ImageRenderingType renderingType;
+    bool denoise = false;
+};
+
+} // namespace tavrimond
