@@ -2,6 +2,7 @@
 // 1200 pixels per side, and a total image of at most 144000 pixels per side.
 #pragma once
 
+#include "data/PrintLimits.h"
 #include "data/Validator.h"
 #include "tavrimond/gui/forms/QuiltViewModel.h"
 
@@ -16,7 +17,7 @@ class QuiltViewModelValidator : public QObject, public Validator {
 
 public:
     static constexpr int MIN_BLOCK_SIZE = 20;
-    static constexpr int MAX_TOTAL_SIZE = 144000;
+    static constexpr int MAX_TOTAL_SIZE = PrintLimits::MAX_IMAGE_PIXELS;
 
     explicit QuiltViewModelValidator(const std::shared_ptr<QuiltViewModel>& model, QObject* parent = nullptr);
 
