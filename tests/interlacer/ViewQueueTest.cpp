@@ -64,12 +64,18 @@ public:
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
+        // The first two wait (within a generous bound) until another decoder runs beside them,
+        // so that decoding side by side shows whatever the machine's load.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (waitForCompany && index < 2 && most.load() < 2 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::milliseconds(10 * (6 - index)));
         --running;
         if (index == 3)
             throw std::runtime_error("unreadable");
         return std::make_unique<Image>(index + 1u, 1u);
     }
+    bool waitForCompany = false;
     mutable std::atomic<int> running{0};
     mutable std::atomic<int> most{0};
 };
@@ -77,6 +83,7 @@ public:
 TEST(ViewQueueTest, ViewsComeInOrderWithinTheirSlots) {
     Magick::InitializeMagick(nullptr);
     SlowProvider provider;
+    provider.waitForCompany = true;
     ViewQueue queue(provider, 6, 3);
     for (unsigned int k = 0; k < 6; ++k) {
         EXPECT_EQ(queue.nextIndex(), k);
