@@ -19,6 +19,7 @@
 #include "interlacer/FileImageProvider.h"
 #include "interlacer/InterlacerWorker.h"
 #include "interlacer/SphericalLightField.h"
+#include "interlacer/ViewQueue.h"
 
 #include <Magick++.h>
 
@@ -296,13 +297,26 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // Decoding alone: every view read as the job reads it, one at a time and then as many at
-    // once as the machine has cores (the job decodes within its memory budget, so fewer).
+    // Decoding alone: every view read as the job reads it, first one after the other, then as
+    // many at once as the job's memory budget lets it hold.
     const FileImageProvider provider(files, FileImageProvider::NONE);
     const Moment decodeBegin = Moment::now();
     for (int k = 0; k < views; ++k)
         provider.getImage(std::uint16_t(k));
     const Moment decodeEnd = Moment::now();
+    const ImageProvider::LoadCost cost = provider.getLoadCost(0);
+    const unsigned int atOnce = ViewQueue::viewsAtOnce(
+        std::uint64_t(W) * canvasHeight * sizeof(MagickLib::PixelPacket), cost.pixels, cost.whileLoading,
+        ViewQueue::availableMemory(), unsigned(QThread::idealThreadCount()));
+    const Moment parallelDecodeBegin = Moment::now();
+    {
+        ViewQueue queue(provider, std::uint16_t(views), atOnce);
+        for (int k = 0; k < views; ++k) {
+            queue.take();
+            queue.giveBack();
+        }
+    }
+    const Moment parallelDecodeEnd = Moment::now();
 
     // Accumulation alone: the job's interlacing of the whole window with the views already in
     // memory (one decoded view standing for all of them), as many cores as the machine has.
@@ -375,6 +389,8 @@ int main(int argc, char** argv) {
     printPhase("job: writing", writeStart, writeEnd, printMegapixels);
     printPhase("whole job", begin, end, printMegapixels);
     printPhase("decoding alone", decodeBegin, decodeEnd);
+    const QByteArray atOnceName = QStringLiteral("decoding, %1 at once").arg(atOnce).toUtf8();
+    printPhase(atOnceName.constData(), parallelDecodeBegin, parallelDecodeEnd);
     printPhase("accumulation alone", accumulateBegin, accumulateEnd, canvasMegapixels);
     std::printf("plain canvas copy:     %8.3f s  (%.2f GB, %.1f GB/s)\n", copySeconds, canvasBytes / 1e9,
                 canvasBytes / 1e9 / copySeconds);
