@@ -1,0 +1,104 @@
+// The focus tool of the thumbnail preview: a cross on the print page chooses the point kept in
+// focus and a handle on a ruler along the left edge of the visible part chooses the blur amount.
+// Both live in the project's refocus settings; letting go of the cross or the handle marks every
+// refocused image as outdated and announces the new parameters.
+#pragma once
+
+#include "data/FocusToolValidator.h"
+#include "data/Observer.h"
+#include "data/ProjectData.h"
+#include "tavrimond/gui/previews/ImageWidgetPlugin.h"
+#include "tavrimond/gui/previews/PluginDrawingUtils.h"
+
+#include <QPoint>
+#include <QPointF>
+#include <QSizeF>
+
+#include <memory>
+
+namespace tavrimond {
+
+class BokehPlugin : public ImageWidgetPlugin, public Observer<ProjectData> {
+    Q_OBJECT
+
+public:
+    // Inches from the centre of the whole page (margins included), y downwards.
+    struct Location2D {
+        double x = 0;
+        double y = 0;
+        bool operator==(const Location2D&) const = default;
+    };
+    enum GrabState { CROSS_GRABBED = 0, RULER_GRABBED = 1, IDLE = 2 };
+
+    static constexpr int GRAB_RADIUS = 64;
+    static constexpr int RULER_WIDTH = 21;
+
+    explicit BokehPlugin(QObject* parent = nullptr);
+
+    void setEnabled(bool value) override;
+    void paint(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool isValid() const override;
+    // The validator's messages under the title "Focus Tool requirements".
+    ValidationErrors getErrors() const override;
+    void setModel(const std::shared_ptr<ProjectData>& model) override;
+
+    // Validates again and repaints.
+    void reset();
+
+    // The normalised cross location and the blur, or the centre and 0 without a project.
+    void getCurrentFocusParameters(QPointF& point, float& blur) const;
+    // The whole page in inches, or 0 x 0 without a project.
+    QSizeF getPrintSize() const;
+
+    // Mappings between the page (inches), the content area (0 .. 1) and the host's pixels.
+    QPointF locationToNormalized(const Location2D& location) const;
+    Location2D normalizedToLocation(const QPointF& point) const;
+    QPoint locationToPoint(const Location2D& location) const;
+    bool isNearCross() const;
+    double getBlurControllerValue(QMouseEvent* event) const;
+    static double distance(const QPoint& a, const QPoint& b);
+
+    QAction* getControlsAction() const { return controlsAction; }
+    Location2D getCrossLocation() const { return crossLocation; }
+    float getBlurValue() const { return blurValue; }
+    GrabState getGrabState() const { return grabState; }
+
+    // The ruler's labelled ticks over the visible part: 0 below the bottom row up to 100 at the top.
+    static QList<RulerMarker> rulerMarkers(const QRect& view);
+    // The handle's height for a blur amount and its label "Blur", a line break and the percentage.
+    static int handlePosition(const QRect& view, float blur);
+    static QString blurLabel(float blur);
+
+signals:
+    void focusParametersChanged(QPointF normalizedPoint, float blurRadius);
+    void controlsToggled(bool visible);
+
+public slots:
+    void onBlurAmountChanged();
+    void onFocusPointChanged();
+    void onPrintDataChanged();
+
+private:
+    void createActions();
+    void loadFromModel();
+    void updateCrossLocation();
+    void resetBokeh();
+    void updateBokehData(const QPointF& point, float blur);
+
+    std::shared_ptr<ProjectData> project;
+    FocusToolValidator validator;
+    Location2D crossLocation;
+    Location2D dragStartLocation;
+    Location2D dragOffset;
+    QPoint pressPoint;
+    QPoint lastMousePosition;
+    GrabState grabState = IDLE;
+    float blurValue = 0;
+    QAction* separatorAction = nullptr;
+    QAction* controlsAction = nullptr;
+};
+
+} // namespace tavrimond
