@@ -1,0 +1,147 @@
+// Refocus toggle, focus tool, current file and preview mode.
+#include "tavrimond/gui/mediators/BokehViewMediator.h"
+
+#include "tavrimond/actions/BokehToggleAction.h"
+#include "tavrimond/gui/mediators/ThumbListViewMediator.h"
+#include "tavrimond/gui/previews/DefaultImageFilter.h"
+#include "tavrimond/gui/tools/BokehPlugin.h"
+#include "tavrimond/gui/tools/StatusMessagePlugin.h"
+
+#include <cmath>
+
+namespace tavrimond {
+
+namespace {
+
+std::optional<float> parseFloat(const QString& text) {
+    bool ok = false;
+    const float value = text.toFloat(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+BokehViewMediator::BokehViewMediator(BokehPlugin* focusPlugin, BokehToggleAction* toggleAction,
+                                     ThumbListViewMediator* thumbMediator, StatusMessagePlugin* statusPlugin,
+                                     BokehPlugin* controlsPlugin, DefaultImageFilter* imageFilter, QObject* parent)
+    : QObject(parent), toggleAction(toggleAction), focusPlugin(focusPlugin), thumbMediator(thumbMediator),
+      statusPlugin(statusPlugin), controlsPlugin(controlsPlugin), imageFilter(imageFilter) {
+    connect(toggleAction, &QAction::toggled, this, &BokehViewMediator::onActionToggled);
+    connect(toggleAction, &BokehToggleAction::generationStarted, this, &BokehViewMediator::onGenerationStarted);
+    connect(toggleAction, &BokehToggleAction::generationCompleted, this, &BokehViewMediator::onGenerationCompleted);
+    connect(toggleAction, &BokehToggleAction::generationFailed, this, &BokehViewMediator::onGenerationFailed);
+    connect(toggleAction, &BokehToggleAction::generationCancelled, this, &BokehViewMediator::onGenerationCancelled);
+    connect(toggleAction, &BokehToggleAction::statusUpdate, this, &BokehViewMediator::onStatusUpdate);
+    connect(thumbMediator, &ThumbListViewMediator::currentFileChanged, this, &BokehViewMediator::onCurrentFileChanged);
+    connect(focusPlugin, &BokehPlugin::focusParametersChanged, this, &BokehViewMediator::onFocusParametersChanged);
+    connect(controlsPlugin, &BokehPlugin::controlsToggled, this,
+            [this](bool visible) { this->imageFilter->setSingleCellMode(visible); });
+}
+
+void BokehViewMediator::setModel(const std::shared_ptr<ProjectData>& model) {
+    project = model;
+    toggleAction->cancelGeneration();
+    currentFile.reset();
+    clearFailure();
+}
+
+void BokehViewMediator::getFocusParametersFromModel(QPointF& point, float& blur) const {
+    point = QPointF(0.5, 0.5);
+    blur = 0;
+    if (!project || !project->bokeh())
+        return;
+    const auto bokeh = project->bokeh();
+    blur = parseFloat(bokeh->blurAmount()).value_or(0.0f);
+    const auto x = parseFloat(bokeh->focusPoint().x());
+    const auto y = parseFloat(bokeh->focusPoint().y());
+    if (x && y)
+        point = QPointF(*x, *y);
+}
+
+QString BokehViewMediator::progressText(const Status& status) {
+    const int value = status.getValue();
+    if (value >= 1 && value <= 99)
+        return tr("%1 %2%").arg(status.getMessage()).arg(value);
+    return status.getMessage();
+}
+
+void BokehViewMediator::clearFailure() {
+    if (!showingFailure)
+        return;
+    showingFailure = false;
+    statusPlugin->setEnabled(false);
+}
+
+void BokehViewMediator::showOrProcessCurrentFile() {
+    QPointF point;
+    float blur = 0;
+    getFocusParametersFromModel(point, blur);
+    if (BokehToggleAction::isBokehReady(currentFile)) {
+        thumbMediator->setPreviewMode(REFOCUSED_IMAGE);
+    } else {
+        thumbMediator->setPreviewMode(NORMAL_IMAGE);
+        toggleAction->process(currentFile, point, blur);
+    }
+}
+
+void BokehViewMediator::onActionToggled(bool checked) {
+    if (!checked) {
+        controlsPlugin->setEnabled(false);
+        clearFailure();
+    } else if (!currentFile) {
+        thumbMediator->setPreviewMode(REFOCUSED_IMAGE);
+    } else {
+        showOrProcessCurrentFile();
+    }
+    for (QAction* action : controlsPlugin->getActions()) {
+        action->setVisible(checked);
+        if (checked && action->isCheckable() && action->isChecked())
+            controlsPlugin->setEnabled(true);
+    }
+}
+
+void BokehViewMediator::onCurrentFileChanged(std::shared_ptr<FileData> file) {
+    if (file == currentFile)
+        return;
+    toggleAction->cancelGeneration();
+    clearFailure();
+    currentFile = file;
+    if (toggleAction->isChecked() && currentFile)
+        showOrProcessCurrentFile();
+}
+
+void BokehViewMediator::onGenerationStarted() {
+    showingFailure = false;
+    statusPlugin->setEnabled(true);
+}
+
+void BokehViewMediator::onStatusUpdate(const Status& status) {
+    if (status.getState() != Status::NONE && status.getState() != Status::RUNNING)
+        return;
+    statusPlugin->setMessage(progressText(status));
+}
+
+void BokehViewMediator::onGenerationCompleted(std::shared_ptr<FileData> file) {
+    statusPlugin->setEnabled(false);
+    if (toggleAction->isChecked() && file && file == currentFile)
+        thumbMediator->setPreviewMode(REFOCUSED_IMAGE);
+}
+
+void BokehViewMediator::onGenerationFailed(const QString& error) {
+    statusPlugin->setMessage(tr("Focus processing failed: %1").arg(error));
+    statusPlugin->setEnabled(true);
+    showingFailure = true;
+}
+
+void BokehViewMediator::onGenerationCancelled() { statusPlugin->setEnabled(false); }
+
+void BokehViewMediator::onFocusParametersChanged(QPointF normalizedPoint, float blurRadius) {
+    if (!currentFile)
+        return;
+    toggleAction->cancelGeneration();
+    toggleAction->process(currentFile, normalizedPoint, blurRadius);
+}
+
+} // namespace tavrimond
