@@ -126,6 +126,9 @@ int TavrimondCommand::execute(int argc, char** argv) {
     const ValidationErrors tmpErrors = TemporaryDir::getInstance().init(settings);
     if (!tmpErrors.errors.isEmpty())
         return criticalExit(tmpErrors.title, tmpErrors.errors.value(0));
+    // On disk now, not at the store's next lazy write: after a crash the next start must find the
+    // folder to remove it.
+    settings.sync();
     qInfo().noquote() << "Root tmp directory: " +
                              settings.value(SessionProperties::Files::SYSTEM_TMP_DIR).toString();
 

@@ -39,6 +39,9 @@
 #include "tavrimond/gui/previews/CompositeImagePreviewWidget.h"
 #include "tavrimond/gui/previews/DefaultImageFilter.h"
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
+#include "tavrimond/gui/tools/BandingsToolPlugin.h"
+#include "tavrimond/gui/tools/MarginsPlugin.h"
+#include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/PlaceholderWidget.h"
 
@@ -164,6 +167,19 @@ void TavrimondWindow::createComponents() {
     anaglyphListView = new AnaglyphListView(this);
     anaglyphListView->setModel(imageListViewModel);
     anaglyphImagePreviewWidget = new AnaglyphImagePreviewWidget(this);
+
+    // Overlay tools, in painting order. The bandings follow their toggle below.
+    bandingsToolPlugin = new BandingsToolPlugin(this);
+    thumbImagePreviewWidget->addPlugin(bandingsToolPlugin);
+    statusMessagePlugin = new StatusMessagePlugin(this);
+    thumbImagePreviewWidget->addPlugin(statusMessagePlugin);
+    statusMessagePlugin->setEnabled(false);
+    thumbMarginsPlugin = new MarginsPlugin(this);
+    thumbImagePreviewWidget->addPlugin(thumbMarginsPlugin);
+    thumbMarginsPlugin->setEnabled(true);
+    anaglyphMarginsPlugin = new MarginsPlugin(this);
+    anaglyphImagePreviewWidget->addPlugin(anaglyphMarginsPlugin);
+    anaglyphMarginsPlugin->setEnabled(true);
     anaglyphImagePreviewWidget->setFilter(imageFilter);
 
     // The preview's tool bar takes its actions when the composite preview is built below.
@@ -179,6 +195,7 @@ void TavrimondWindow::createComponents() {
     connect(bandingsToggleAction, &QAction::toggled, this, [this](bool on) {
         if (on)
             thumbListViewMediator->setPreviewMode(NORMAL_IMAGE);
+        bandingsToolPlugin->setEnabled(on);
     });
     toolActionMediator = new ToolActionMediator(originalViewToggleAction, bandingsToggleAction, depthToggleAction,
                                                 bokehToggleAction, this);
@@ -332,6 +349,9 @@ void TavrimondWindow::setModel(std::shared_ptr<ProjectData> newProject) {
     mechanicalPitchTestAction->setModel(project->mechanicalPitchTest());
     imageFilter->setModel(project->print());
     bandingsToggleAction->setModel(project->print());
+    bandingsToolPlugin->setModel(project->print());
+    thumbMarginsPlugin->setModel(project->print());
+    anaglyphMarginsPlugin->setModel(project->print());
     loadImagesAction->setModel(project->print());
     addImagesAction->setModel(project->print());
     createInterlacedImageAction->setModel(project);
