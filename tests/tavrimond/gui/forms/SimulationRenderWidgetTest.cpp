@@ -208,11 +208,25 @@ TEST_F(SimulationRenderWidgetTest, AScenePrivateHubReachesNothingAndAPrintWithou
     EXPECT_FALSE(view->isSceneLive());
 }
 
-TEST_F(SimulationRenderWidgetTest, TheLiveViewShowsThePrint) {
+TEST_F(SimulationRenderWidgetTest, TheLiveViewShowsThePrintAndTurnsIt) {
+    // A two-view print: under each lens (5 pixels at 20 lenses per inch and 100 pixels per
+    // inch) a red and a blue band, so that turning the sheet changes the colour seen.
+    QImage print(400, 300, QImage::Format_RGB32);
+    for (int x = 0; x < print.width(); ++x)
+        for (int y = 0; y < print.height(); ++y)
+            print.setPixel(x, y, x % 5 < 2 ? qRgb(220, 40, 40) : x % 5 > 2 ? qRgb(40, 60, 220) : qRgb(0, 0, 0));
+    ASSERT_TRUE(print.save(imagePath));
     emit mediator->create();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->display()->image().isNull(); }, 60000));
-    const QImage frame = saveShot(*view, "simulation-render-view");
-    EXPECT_FALSE(frame.isNull());
+    const auto rendered = [this] {
+        const QImage before = view->display()->image();
+        return QTest::qWaitFor([&] { return view->display()->image() != before && !view->display()->image().isNull(); },
+                               60000);
+    };
+    EXPECT_TRUE(rendered());
+    saveShot(*view, "simulation-render-view");
+    bar("horizontalRotationBar")->setValue(bar("horizontalRotationBar")->maximum());
+    EXPECT_TRUE(rendered());
+    saveShot(*view, "simulation-render-view-turned");
 }
 
 } // namespace
