@@ -362,6 +362,8 @@ void ImageListViewModel::onImagesGenerated(const QList<QByteArray>& blobs, const
     file->setImage(blobs[1]);
     file->setBokehThumbnail(blobs[0]);
     file->setBokehImage(blobs[1]);
+    // The refocused images are back to the source: a refocus made before no longer stands.
+    file->setBokehImageGenerated(false);
     file->setThumbnailGenerated(true);
     file->endDataChange();
 }

@@ -159,13 +159,23 @@ double DepthToolPlugin::cameraX(int row) const {
     const double angle = NumberUtils::toDouble(model->simulation()->angleOfView()) * std::numbers::pi / 180.0;
     const double distance = NumberUtils::toDouble(model->simulation()->interlacingDistance());
     const double base = StereoUtils::simplifiedStereoBase(angle, distance);
+    // The cameras stand evenly over the viewing zone, one per enabled image in list order;
+    // a disabled row sits halfway between the enabled images around it.
     const auto files = model->print()->image()->files();
-    const double n = double(files->size());
-    const double k = double(files->getTotalDisabledImages());
-    // Fewer than two enabled images spread over nothing: all cameras in the middle.
-    if (n - k - 1 <= 0)
+    int enabled = 0;
+    double position = -1;
+    for (qsizetype i = 0; i < files->size(); ++i) {
+        const bool on = files->item(int(i))->isEnabled();
+        if (i == row)
+            position = on ? enabled : enabled - 0.5;
+        if (on)
+            ++enabled;
+    }
+    // Fewer than two enabled images spread over nothing (the validator refuses that state),
+    // and a row outside the list has no camera: both stay in the middle.
+    if (enabled < 2 || position < -0.5)
         return 0;
-    return ((double(row) - k * 0.5) / (n - k - 1) - 0.5) * base;
+    return (position / (enabled - 1) - 0.5) * base;
 }
 
 double DepthToolPlugin::clampDepth(double z) const {

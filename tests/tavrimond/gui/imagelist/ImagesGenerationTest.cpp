@@ -57,6 +57,8 @@ TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
     auto files = std::make_shared<FilesData>();
     files->append(fileAt(path));
     files->append(fileAt(dir.filePath("missing.png")));
+    // A refocus made before the images are made again no longer stands afterwards.
+    files->item(0)->setBokehImageGenerated(true);
     ImageListViewModel model(2);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
     model.setModel(files, {});
@@ -79,6 +81,7 @@ TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
     EXPECT_EQ(ImageUtils::blobToImage(red->image()).size(), QSize(400, 300));
     EXPECT_EQ(red->refocusedThumbnail(), red->thumbnail());
     EXPECT_EQ(red->refocusedImage(), red->image());
+    EXPECT_FALSE(red->isBokehImageGenerated());
 
     // The missing file gets the error picture and counts as done.
     const auto missing = files->item(1);

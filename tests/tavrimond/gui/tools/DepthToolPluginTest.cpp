@@ -68,6 +68,8 @@ TEST_F(DepthToolPluginTest, CamerasSpreadOverTheEnabledImages) {
         {"first enabled of six", 6, 1, 1, -5.359},
         {"last enabled of six", 6, 1, 4, 5.359},
         {"a single enabled image", 3, 1, 1, 0},
+        {"a disabled row between its neighbours", 6, 1, 0, -5.359 - 10.718 / 6},
+        {"no such row", 5, 0, -1, 0},
     };
     for (const Case& c : cases) {
         auto project = makeProject({.files = c.files, .disabledAtEnds = c.disabledAtEnds});
@@ -75,6 +77,17 @@ TEST_F(DepthToolPluginTest, CamerasSpreadOverTheEnabledImages) {
         tool.setModel(project);
         EXPECT_NEAR(tool.cameraX(c.row), c.x, 5e-4) << c.name;
     }
+    // Cameras go by index among the enabled images, wherever the disabled ones lie: with the
+    // second of five disabled, rows 0, 2, 3, 4 hold the four cameras from left to right.
+    auto project = makeProject({.files = 5});
+    project->print()->image()->files()->item(1)->setEnabled(false);
+    DepthToolPlugin tool;
+    tool.setModel(project);
+    const double third = 10.718 / 3;
+    EXPECT_NEAR(tool.cameraX(0), -5.359, 5e-4);
+    EXPECT_NEAR(tool.cameraX(2), -5.359 + third, 5e-4);
+    EXPECT_NEAR(tool.cameraX(3), -5.359 + 2 * third, 5e-4);
+    EXPECT_NEAR(tool.cameraX(4), 5.359, 5e-4);
 }
 
 TEST_F(DepthToolPluginTest, ProjectionsClampsAndReset) {
