@@ -1,0 +1,133 @@
+// The thumbnail-list mediator shows the current item's source image, depth map or refocused image
+// by preview mode and follows the item's changes; the anaglyph mediators feed both choices into
+// the anaglyph preview and the depth ruler.
+#include "tavrimond/gui/mediators/AnaglyphListDepthToolMediator.h"
+#include "tavrimond/gui/mediators/ThumbListViewMediator.h"
+
+#include "tavrimond/gui/imagelist/AnaglyphListView.h"
+#include "tavrimond/gui/imagelist/ImageListViewModel.h"
+#include "tavrimond/gui/imagelist/ThumbListView.h"
+#include "tavrimond/gui/previews/ImageContainer.h"
+#include "tavrimond/gui/tools/DepthToolPlugin.h"
+#include "tests/tavrimond/gui/imagelist/ImageListTestSupport.h"
+
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace tavrimond;
+
+namespace {
+
+class RecordingContainer : public ImageContainer {
+public:
+    void setImageBlob(const QByteArray& blob) override { shown = blob; }
+    void reset() override { shown = "<reset>"; }
+    QByteArray shown;
+};
+
+class ListMediatorsTest : public ::testing::Test {
+protected:
+    ListMediatorsTest() {
+        listModel.setImagesGeneratorFactory(std::make_unique<tavrimond::testing::NoJobsFactory>());
+        files = tavrimond::testing::makeFiles("ABC");
+        listModel.setModel(files, {});
+    }
+
+    // Gives a file its source image (and, on request, a depth map and a refocused image).
+    void generate(int row, bool depth = false, bool refocused = false) {
+        auto file = files->item(row);
+        file->setImage("image-" + QByteArray::number(row));
+        file->setThumbnailGenerated(true);
+        if (depth) {
+            file->setDepthImage("depth-" + QByteArray::number(row));
+            file->setDepthThumbnailGenerated(true);
+        }
+        if (refocused)
+            file->setBokehImage("refocused-" + QByteArray::number(row));
+    }
+
+    ImageListViewModel listModel{1};
+    std::shared_ptr<FilesData> files;
+    ThumbListView listView;
+    RecordingContainer container;
+    ThumbListViewMediator mediator{&listModel, &listView, &container};
+};
+
+TEST_F(ListMediatorsTest, SelectionShowsTheBlobOfTheMode) {
+    generate(0, true, true);
+    generate(1);
+    struct Case {
+        PreviewImageMode mode;
+        int row;
+        QByteArray shown;
+    };
+    const Case cases[] = {
+        {NORMAL_IMAGE, 0, "image-0"},
+        {DEPTH_IMAGE, 0, "depth-0"},
+        {REFOCUSED_IMAGE, 0, "refocused-0"},
+        {REFOCUSED_IMAGE, 1, "image-1"}, // no refocused blob: the source image
+        {DEPTH_IMAGE, 1, "<reset>"},     // no depth map: cleared
+        {NORMAL_IMAGE, 2, "<reset>"},    // images not made yet: cleared
+    };
+    for (const Case& c : cases) {
+        mediator.setPreviewMode(c.mode);
+        mediator.itemSelectionChanged(listModel.index(c.row, 0));
+        EXPECT_EQ(container.shown, c.shown) << int(c.mode) << " row " << c.row;
+    }
+}
+
+TEST_F(ListMediatorsTest, ChangesOfTheCurrentItemRefreshByWatchedRole) {
+    QSignalSpy depthReady(&mediator, &ThumbListViewMediator::currentFileDepthReady);
+    mediator.itemSelectionChanged(listModel.index(2, 0));
+    EXPECT_EQ(container.shown, "<reset>");
+    // The image arrives later and shows without another selection.
+    generate(2);
+    EXPECT_EQ(container.shown, "image-2");
+
+    // A depth map of the current item in the normal mode: announced, the preview unchanged.
+    generate(2, true);
+    EXPECT_EQ(depthReady.count(), 1);
+    EXPECT_EQ(container.shown, "image-2");
+
+    // In the refocused mode an image change alone does not refresh; a refocused one does.
+    mediator.setPreviewMode(REFOCUSED_IMAGE);
+    container.shown = "kept";
+    files->item(2)->setImage("image-2b");
+    EXPECT_EQ(container.shown, "kept");
+    files->item(2)->setBokehImage("refocused-2");
+    EXPECT_EQ(container.shown, "refocused-2");
+
+    // A change of another item never touches the preview.
+    generate(0, true, true);
+    EXPECT_EQ(container.shown, "refocused-2");
+    EXPECT_EQ(depthReady.count(), 1);
+}
+
+TEST_F(ListMediatorsTest, InvalidSelectionResetsAndEverySelectionIsAnnounced) {
+    generate(0);
+    QSignalSpy changed(&mediator, &ThumbListViewMediator::currentFileChanged);
+    mediator.itemSelectionChanged(listModel.index(0, 0));
+    mediator.itemSelectionChanged(listModel.index(0, 0));
+    ASSERT_EQ(changed.count(), 2);
+    mediator.itemSelectionChanged(QModelIndex());
+    ASSERT_EQ(changed.count(), 3);
+    EXPECT_FALSE(changed[2][0].value<std::shared_ptr<FileData>>());
+    EXPECT_EQ(container.shown, "<reset>");
+    EXPECT_FALSE(mediator.getCurrentFile());
+}
+
+TEST_F(ListMediatorsTest, AnaglyphChoicesReachTheDepthRulerAsRows) {
+    AnaglyphListView anaglyph;
+    anaglyph.setModel(&listModel);
+    DepthToolPlugin tool;
+    AnaglyphListDepthToolMediator depthMediator(&listModel, &anaglyph, &tool);
+    emit anaglyph.leftIndexChanged(listModel.index(2, 0));
+    emit anaglyph.rightIndexChanged(listModel.index(1, 0));
+    EXPECT_EQ(tool.getLeftIndex(), 2);
+    EXPECT_EQ(tool.getRightIndex(), 1);
+    // An invalid choice changes nothing.
+    emit anaglyph.leftIndexChanged(QModelIndex());
+    EXPECT_EQ(tool.getLeftIndex(), 2);
+}
+
+} // namespace
