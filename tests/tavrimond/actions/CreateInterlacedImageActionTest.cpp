@@ -154,7 +154,7 @@ TEST_F(CreateInterlacedImageActionTest, ARealJobWritesThePngAndLoadsItIntoTheSim
         const QString name = QStringLiteral("print-%1x%2").arg(c.rows).arg(c.cols);
         QString title;
         GlobalPoolGate gate;
-        ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); }, &title)});
+        ModalScript script({acceptFileAndHold(gate, name, &title)});
         script.ignore(isWaitingDialog);
         action->trigger();
         EXPECT_EQ(title, "Save");
@@ -183,7 +183,7 @@ TEST_F(CreateInterlacedImageActionTest, TheImageGoesToTheProjectThatStartedTheJo
     auto* action = new CreateInterlacedImageAction(&panel);
     action->setModel(starter);
     GlobalPoolGate gate;
-    ModalScript script({acceptFile("handover", [&](QFileDialog*) { gate.close(); })});
+    ModalScript script({acceptFileAndHold(gate, "handover")});
     script.ignore(isWaitingDialog);
     action->trigger();
     QPointer<SimpleDialog> dialog = waitingDialog(panel);
@@ -208,7 +208,7 @@ TEST_F(CreateInterlacedImageActionTest, ClosingTheWaitingDialogCancelsTheJobAndL
         action->setModel(project);
         const QString name = advanced ? "cancel-2" : "cancel-1";
         GlobalPoolGate gate;
-        ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); })});
+        ModalScript script({acceptFileAndHold(gate, name)});
         script.ignore(isWaitingDialog);
         action->trigger();
         QPointer<SimpleDialog> dialog = waitingDialog(panel);
@@ -235,12 +235,7 @@ TEST_F(CreateInterlacedImageActionTest, AJobThatCannotWriteShowsTheJobsMessage) 
     QDir().mkpath(vanishing);
     BoxSeen box;
     GlobalPoolGate gate;
-    ModalScript script({[vanishing, &gate](QWidget* modal) {
-                            QFileDialog* dialog = asFileDialog(modal);
-                            gate.close();
-                            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(vanishing + "/print.png");
-                            static_cast<QDialog*>(dialog)->accept();
-                        },
+    ModalScript script({acceptFileAndHold(gate, vanishing + "/print.png"),
                         answerBox(QMessageBox::Ok, &box)});
     script.ignore(isWaitingDialog);
     action->trigger();
@@ -270,7 +265,7 @@ TEST_F(CreateInterlacedImageActionTest, WaitingDialogsOfBothLooksAreWrittenForIn
             action->setModel(project);
             const QString name = QStringLiteral("look-%1-%2").arg(int(theme)).arg(cols);
             GlobalPoolGate gate;
-            ModalScript script({acceptFile(name, [&](QFileDialog*) { gate.close(); })});
+            ModalScript script({acceptFileAndHold(gate, name)});
             script.ignore(isWaitingDialog);
             action->trigger();
             QPointer<SimpleDialog> dialog = waitingDialog(panel);

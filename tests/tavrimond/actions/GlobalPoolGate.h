@@ -1,9 +1,11 @@
 // Holds the jobs that actions start on the global thread pool until the test opens the gate,
 // so that a test can cancel a job, change the project or remove a folder before the job runs,
-// whatever the speed of the machine. Qt itself uses the global pool while painting, so the gate
-// is closed only for the moment when nothing is painted: right before the action submits its
-// job (the last file dialog's accept) until the test opens it again.
+// whatever the speed of the machine. Painting can need the global pool too, so the gate is
+// closed only while nothing paints: from the accept of the action's last file dialog (whose
+// updates are switched off first) until the test opens it again.
 #pragma once
+
+#include "ActionTestSupport.h"
 
 #include <QSemaphore>
 #include <QThreadPool>
@@ -44,5 +46,25 @@ private:
     bool closed = false;
     bool opened = false;
 };
+
+// Types the path (a name in the dialog's folder, or an absolute path), accepts the file dialog
+// without letting it paint again, and closes the gate: the job the action submits next waits
+// for open(). "after" runs last (to remove the chosen folder, for instance).
+inline ModalScript::Step acceptFileAndHold(GlobalPoolGate& gate, const QString& typed, QString* title = nullptr,
+                                           std::function<void()> after = {}) {
+    return [&gate, typed, title, after](QWidget* modal) {
+        QFileDialog* dialog = asFileDialog(modal);
+        if (!dialog)
+            return modal->close(), void();
+        if (title)
+            *title = dialog->windowTitle();
+        dialog->setUpdatesEnabled(false);
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText(typed);
+        static_cast<QDialog*>(dialog)->accept();
+        gate.close();
+        if (after)
+            after();
+    };
+}
 
 } // namespace tavrimond::testing

@@ -117,7 +117,7 @@ TYPED_TEST(PitchTestActionTest, TheChartIsWrittenWhileTheSimulationIsPaused) {
     QString formTitle;
     QString fileTitle;
     GlobalPoolGate gate;
-    ModalScript script({generate(&formTitle), acceptFile("chart", [&](QFileDialog*) { gate.close(); }, &fileTitle)});
+    ModalScript script({generate(&formTitle), acceptFileAndHold(gate, "chart", &fileTitle)});
     script.ignore(isWaitingDialog);
     this->action->trigger();
     EXPECT_EQ(formTitle, this->formTitle());
@@ -155,7 +155,7 @@ TYPED_TEST(PitchTestActionTest, ARejectedFormOrCancelledFileStartsNothing) {
 
 TYPED_TEST(PitchTestActionTest, ClosingTheWaitingDialogCancelsTheJobAndResumes) {
     GlobalPoolGate gate;
-    ModalScript script({generate(), acceptFile("cancelled", [&](QFileDialog*) { gate.close(); })});
+    ModalScript script({generate(), acceptFileAndHold(gate, "cancelled")});
     script.ignore(isWaitingDialog);
     this->action->trigger();
     QPointer<SimpleDialog> dialog = this->waitingDialog();
@@ -173,12 +173,7 @@ TYPED_TEST(PitchTestActionTest, AFailedWriteIsToldAndTheSimulationResumes) {
     BoxSeen box;
     GlobalPoolGate gate;
     ModalScript script({generate(),
-                        [vanishing, &gate](QWidget* modal) {
-                            QFileDialog* dialog = asFileDialog(modal);
-                            gate.close();
-                            dialog->findChild<QLineEdit*>("fileNameEdit")->setText(vanishing + "/chart.png");
-                            static_cast<QDialog*>(dialog)->accept();
-                        },
+                        acceptFileAndHold(gate, vanishing + "/chart.png"),
                         answerBox(QMessageBox::Ok, &box)});
     script.ignore(isWaitingDialog);
     this->action->trigger();
