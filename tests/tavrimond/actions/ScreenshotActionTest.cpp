@@ -33,6 +33,7 @@ protected:
         project->simulation()->setAngleOfView("30");
         project->simulation()->setInputImageFileName(writeImage("print.png", Qt::darkGreen, QSize(100, 100)));
         project->simulation()->screenshot()->setSize(SizeData("64", "48"));
+        project->print()->setWidth("2");
         action = new ScreenshotAction(&window);
         action->setModel(project);
         action->setSimulationMediator(mediator);
@@ -111,6 +112,9 @@ TEST_F(ScreenshotActionTest, TheScreenshotHasTheTypedSizeAndTheLiveViewResumesAf
         const QImage shot(path(name));
         ASSERT_FALSE(shot.isNull());
         EXPECT_EQ(shot.size(), QSize(64, 48));
+        // Kept for looking at when a folder for shots is given.
+        if (const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR"); !shots.isEmpty())
+            QFile::copy(path(name), QDir(shots).filePath(QStringLiteral("screenshot-action-") + name));
     }
 }
 
