@@ -25,6 +25,8 @@
 #include "tavrimond/actions/SimulateAction.h"
 #include "tavrimond/actions/StereoBaseAction.h"
 #include "tavrimond/gui/forms/PrintMenuBar.h"
+#include "tavrimond/gui/forms/SimulationMenuBar.h"
+#include "tavrimond/gui/forms/SimulationRenderWidget.h"
 #include "tavrimond/gui/imagelist/AnaglyphListView.h"
 #include "tavrimond/gui/imagelist/CompositeImageListViewWidget.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
@@ -236,16 +238,13 @@ void TavrimondWindow::createComponents() {
     videoTabWidget->setObjectName(QStringLiteral("videoTabPlaceholder"));
     videoTabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     videoTabWidget->setContentsMargins(5, 5, 5, 0);
-    simulationRenderWidget = new PlaceholderWidget(
-        tr("Simulation"), tr("The live simulation of the print is not part of this build."), this);
-    simulationRenderWidget->setObjectName(QStringLiteral("simulationRenderPlaceholder"));
+    simulationRenderWidget = new SimulationRenderWidget(this);
+    simulationRenderWidget->setSimulationMediator(simulationMediator);
     simulationRenderWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     simulationRenderWidget->setContentsMargins(5, 5, 5, 0);
 
     printMenuBar = new PrintMenuBar(loadImagesAction, createInterlacedImageAction, this);
-    simulationMenuBar = new PlaceholderWidget(
-        tr("Simulation settings"), tr("The simulation panel is not part of this build."), this);
-    simulationMenuBar->setObjectName(QStringLiteral("simulationPanelPlaceholder"));
+    simulationMenuBar = new SimulationMenuBar(loadInterlacedImageAction, simulateAction, this);
 
     SidebarScrollArea* printPanel = makeSidePanel(printMenuBar, this);
     SidebarScrollArea* simulationPanel = makeSidePanel(simulationMenuBar, this);
@@ -341,6 +340,8 @@ void TavrimondWindow::setModel(std::shared_ptr<ProjectData> newProject) {
     if (imageListViewModel->rowCount() > 0)
         thumbListView->setCurrentIndex(imageListViewModel->index(0, 0));
     printMenuBar->setModel(project);
+    simulationMenuBar->setModel(project);
+    simulationRenderWidget->setModel(project);
     saveAction->setModel(project);
     saveAsAction->setModel(project);
     depthOfFieldAction->setModel(project->depthOfField());

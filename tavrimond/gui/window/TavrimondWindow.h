@@ -46,6 +46,8 @@ class SaveProjectAsAction;
 class SequenceInfoWidget;
 class SimulateAction;
 class SimulationMediator;
+class SimulationMenuBar;
+class SimulationRenderWidget;
 class StatusMessagePlugin;
 class StereoBaseAction;
 class ThumbImagePreviewWidget;
@@ -76,8 +78,8 @@ public:
     ImageListViewModel* getImageListViewModel() const { return imageListViewModel; }
     ThumbListView* getThumbListView() const { return thumbListView; }
     PrintMenuBar* getPrintMenuBar() const { return printMenuBar; }
-    QWidget* getSimulationPanel() const { return simulationMenuBar; }
-    QWidget* getSimulationView() const { return simulationRenderWidget; }
+    SimulationMenuBar* getSimulationPanel() const { return simulationMenuBar; }
+    SimulationRenderWidget* getSimulationView() const { return simulationRenderWidget; }
     QWidget* getVideoTab() const { return videoTabWidget; }
     std::shared_ptr<SimulationMediator> getSimulationMediator() const { return simulationMediator; }
 
@@ -123,9 +125,8 @@ private:
     MechanicalPitchTestAction* mechanicalPitchTestAction = nullptr;
     StereoBaseAction* stereoBaseAction = nullptr;
     DepthOfFieldAction* depthOfFieldAction = nullptr;
-    // Simulation panel, live view and video tab: placeholders until their widgets are built.
-    QWidget* simulationMenuBar = nullptr;
-    QWidget* simulationRenderWidget = nullptr;
+    SimulationMenuBar* simulationMenuBar = nullptr;
+    SimulationRenderWidget* simulationRenderWidget = nullptr;
     PrintMenuBar* printMenuBar = nullptr;
     SequenceInfoWidget* sequenceInfoWidget = nullptr;
     CompositeImageListViewWidget* compositeImageListViewWidget = nullptr;
@@ -151,6 +152,7 @@ private:
     QToolBar* fileToolBar = nullptr;
     QToolBar* toolsToolBar = nullptr;
     QTabWidget* tabWidget = nullptr;
+    // The video comparison tab: a placeholder until its widget is built.
     QWidget* videoTabWidget = nullptr;
     QString projectPath;
     bool projectLoaded = false;
