@@ -11,6 +11,10 @@
 #include "tavrimond/actions/AboutAction.h"
 #include "tavrimond/actions/AddImagesAction.h"
 #include "tavrimond/actions/BandingsToggleAction.h"
+#include "tavrimond/actions/BokehExportAction.h"
+#include "tavrimond/actions/BokehPrecomputeAction.h"
+#include "tavrimond/actions/DepthExportAction.h"
+#include "tavrimond/actions/DepthPrecomputeAction.h"
 #include "tavrimond/actions/CreateInterlacedImageAction.h"
 #include "tavrimond/actions/DepthOfFieldAction.h"
 #include "tavrimond/actions/LoadImagesAction.h"
@@ -102,6 +106,12 @@ TavrimondWindow::TavrimondWindow(const QString& projectPath, QWidget* parent)
 TavrimondWindow::~TavrimondWindow() = default;
 
 void TavrimondWindow::createActions() {
+    // The file list arrives with each project.
+    depthPrecomputeAction = new DepthPrecomputeAction(nullptr, this);
+    depthExportAction = new DepthExportAction(nullptr, this);
+    bokehPrecomputeAction = new BokehPrecomputeAction(nullptr, this);
+    bokehExportAction = new BokehExportAction(nullptr, this);
+
     newAction = new QAction(QIcon::fromTheme(QStringLiteral("document-new")), tr("&New project"), this);
     newAction->setShortcut(QKeySequence(tr("Ctrl+N")));
     newAction->setStatusTip(tr("Create a new document"));
@@ -286,17 +296,9 @@ void TavrimondWindow::createMenus() {
     addEntries(fileMenu, {newAction, openAction});
     fileMenu->addMenu(recentFilesMenu);
     addEntries(fileMenu, {saveAction, saveAsAction, nullptr, loadImagesAction, addImagesAction,
-                          loadInterlacedImageAction, nullptr});
-    for (QAction* action : {depthPrecomputeAction, depthExportAction}) {
-        if (action)
-            fileMenu->addAction(action);
-    }
-    fileMenu->addSeparator();
-    for (QAction* action : {bokehPrecomputeAction, bokehExportAction}) {
-        if (action)
-            fileMenu->addAction(action);
-    }
-    addEntries(fileMenu, {nullptr, openQuiltWindowAction, nullptr, exitAction});
+                          loadInterlacedImageAction, nullptr, depthPrecomputeAction, depthExportAction, nullptr,
+                          bokehPrecomputeAction, bokehExportAction, nullptr, openQuiltWindowAction, nullptr,
+                          exitAction});
 
     QMenu* toolsMenu = menuBar()->addMenu(tr("Tools"));
     addEntries(toolsMenu, {createInterlacedImageAction, simulateAction, nullptr, opticalPitchTestAction,
@@ -351,6 +353,12 @@ void TavrimondWindow::setModel(std::shared_ptr<ProjectData> newProject) {
     imageFilter->setModel(project->print());
     bandingsToggleAction->setModel(project->print());
     bandingsToolPlugin->setModel(project->print());
+    depthPrecomputeAction->setModel(files);
+    depthExportAction->setModel(files);
+    bokehPrecomputeAction->setModel(files);
+    bokehExportAction->setModel(files);
+    bokehPrecomputeAction->setProject(project);
+    bokehExportAction->setProject(project);
     thumbMarginsPlugin->setModel(project->print());
     anaglyphMarginsPlugin->setModel(project->print());
     loadImagesAction->setModel(project->print());

@@ -23,6 +23,10 @@ class AboutAction;
 class AddImagesAction;
 class AnaglyphImagePreviewWidget;
 class AnaglyphListView;
+class BokehExportAction;
+class BokehPrecomputeAction;
+class DepthExportAction;
+class DepthPrecomputeAction;
 class BandingsToggleAction;
 class BandingsToolPlugin;
 class CompositeImageListViewWidget;
@@ -114,11 +118,10 @@ private:
     LoadImagesAction* loadImagesAction = nullptr;
     AddImagesAction* addImagesAction = nullptr;
     LoadInterlacedImageAction* loadInterlacedImageAction = nullptr;
-    // Depth and refocus batch actions and toggles: added to the menus and tool bar when built.
-    QAction* depthPrecomputeAction = nullptr;
-    QAction* depthExportAction = nullptr;
-    QAction* bokehPrecomputeAction = nullptr;
-    QAction* bokehExportAction = nullptr;
+    DepthPrecomputeAction* depthPrecomputeAction = nullptr;
+    DepthExportAction* depthExportAction = nullptr;
+    BokehPrecomputeAction* bokehPrecomputeAction = nullptr;
+    BokehExportAction* bokehExportAction = nullptr;
     CreateInterlacedImageAction* createInterlacedImageAction = nullptr;
     SimulateAction* simulateAction = nullptr;
     OpticalPitchTestAction* opticalPitchTestAction = nullptr;
