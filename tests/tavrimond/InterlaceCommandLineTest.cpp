@@ -298,13 +298,8 @@ TEST_F(InterlaceCommandLine, DispatcherChoosesTheHeadlessCommandOnlyForTheExactP
     EXPECT_TRUE(result.err.startsWith("Transition speed is mandatory.\n\n")) << result.err.toStdString();
 }
 
-TEST_F(InterlaceCommandLine, WindowedProgramStartsAndEndsCleanly) {
-    const ProgramRun plain = run({});
-    EXPECT_EQ(plain.exitCode, 0);
-    EXPECT_EQ(plain.out, QString());
-    // The start-up wrote the option defaults into the settings file of the data folder.
-    EXPECT_TRUE(QFileInfo::exists(root + "/data/Brindlecote/Tavrimond/settings.ini"));
-
+// The windowed start itself (window, settings, one instance) is covered by WindowedStartTest.
+TEST_F(InterlaceCommandLine, VersionIsAnsweredWithoutTheWindow) {
     const ProgramRun version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out, "Tavrimond 3.1.1\n");
