@@ -286,7 +286,9 @@ TEST_F(InterlaceCommandLine, DispatcherChoosesTheHeadlessCommandOnlyForTheExactP
         {{}, false},
     };
     for (const Case& c : cases) {
-        const ProgramRun result = run(c.arguments);
+        // A windowed start is asked for its version, so that it answers and ends instead of
+        // opening the window; the headless command would still stop at its missing input folder.
+        const ProgramRun result = run(c.headless ? c.arguments : c.arguments + QStringList{"--version"});
         const bool headless = result.err.startsWith("Input directory is mandatory.\n\n");
         EXPECT_EQ(headless, c.headless) << c.arguments.join(' ').toStdString();
         if (headless)
