@@ -47,6 +47,11 @@
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
 #include "tavrimond/gui/tools/BandingsToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
+#include "tavrimond/gui/tools/BokehPlugin.h"
+#include "tavrimond/gui/mediators/DepthViewMediator.h"
+#include "tavrimond/gui/mediators/BokehViewMediator.h"
+#include "tavrimond/actions/DepthToggleAction.h"
+#include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/PlaceholderWidget.h"
@@ -107,6 +112,10 @@ TavrimondWindow::~TavrimondWindow() = default;
 
 void TavrimondWindow::createActions() {
     // The file list arrives with each project.
+    depthViewToggleAction = new DepthToggleAction(this);
+    bokehViewToggleAction = new BokehToggleAction(this);
+    depthToggleAction = depthViewToggleAction;
+    bokehToggleAction = bokehViewToggleAction;
     depthPrecomputeAction = new DepthPrecomputeAction(nullptr, this);
     depthExportAction = new DepthExportAction(nullptr, this);
     bokehPrecomputeAction = new BokehPrecomputeAction(nullptr, this);
@@ -193,6 +202,9 @@ void TavrimondWindow::createComponents() {
     anaglyphImagePreviewWidget->addPlugin(anaglyphMarginsPlugin);
     anaglyphMarginsPlugin->setEnabled(true);
     anaglyphImagePreviewWidget->setFilter(imageFilter);
+    // The focus tool paints over everything else, so it comes last.
+    bokehPlugin = new BokehPlugin(this);
+    thumbImagePreviewWidget->addPlugin(bokehPlugin);
 
     // The preview's tool bar takes its actions when the composite preview is built below.
     for (QAction* action : {static_cast<QAction*>(originalViewToggleAction),
@@ -209,6 +221,13 @@ void TavrimondWindow::createComponents() {
             thumbListViewMediator->setPreviewMode(NORMAL_IMAGE);
         bandingsToolPlugin->setEnabled(on);
     });
+    for (QAction* action : bokehPlugin->getActions())
+        thumbImagePreviewWidget->addAction(action);
+    // The view mediators come after the toggles, the list mediator, the status overlay, the focus
+    // tool and the filter they drive.
+    depthViewMediator = new DepthViewMediator(depthViewToggleAction, thumbListViewMediator, statusMessagePlugin, this);
+    bokehViewMediator = new BokehViewMediator(bokehPlugin, bokehViewToggleAction, thumbListViewMediator,
+                                              statusMessagePlugin, bokehPlugin, imageFilter, this);
     toolActionMediator = new ToolActionMediator(originalViewToggleAction, bandingsToggleAction, depthToggleAction,
                                                 bokehToggleAction, this);
 
@@ -353,6 +372,9 @@ void TavrimondWindow::setModel(std::shared_ptr<ProjectData> newProject) {
     imageFilter->setModel(project->print());
     bandingsToggleAction->setModel(project->print());
     bandingsToolPlugin->setModel(project->print());
+    bokehPlugin->setModel(project);
+    depthViewMediator->setModel(project);
+    bokehViewMediator->setModel(project);
     depthPrecomputeAction->setModel(files);
     depthExportAction->setModel(files);
     bokehPrecomputeAction->setModel(files);
