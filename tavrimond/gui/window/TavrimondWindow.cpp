@@ -48,6 +48,8 @@
 #include "tavrimond/gui/tools/BandingsToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/BokehPlugin.h"
+#include "tavrimond/gui/tools/DepthToolPlugin.h"
+#include "tavrimond/gui/mediators/AnaglyphListDepthToolMediator.h"
 #include "tavrimond/gui/mediators/DepthViewMediator.h"
 #include "tavrimond/gui/mediators/BokehViewMediator.h"
 #include "tavrimond/actions/DepthToggleAction.h"
@@ -202,6 +204,14 @@ void TavrimondWindow::createComponents() {
     anaglyphImagePreviewWidget->addPlugin(anaglyphMarginsPlugin);
     anaglyphMarginsPlugin->setEnabled(true);
     anaglyphImagePreviewWidget->setFilter(imageFilter);
+    // The depth ruler draws over the anaglyph's margins; its actions join that preview's tool bar.
+    depthToolPlugin = new DepthToolPlugin(this);
+    if (const SessionSettings* settings = SessionSettings::instance())
+        depthToolPlugin->setMaxParallax(
+            settings->value(SessionProperties::Options::DEPTH_TOOL_MAX_PARALLAX, 5).toInt());
+    anaglyphImagePreviewWidget->addPlugin(depthToolPlugin);
+    anaglyphListDepthToolMediator =
+        new AnaglyphListDepthToolMediator(imageListViewModel, anaglyphListView, depthToolPlugin, this);
     // The focus tool paints over everything else, so it comes last.
     bokehPlugin = new BokehPlugin(this);
     thumbImagePreviewWidget->addPlugin(bokehPlugin);
@@ -373,6 +383,7 @@ void TavrimondWindow::setModel(std::shared_ptr<ProjectData> newProject) {
     bandingsToggleAction->setModel(project->print());
     bandingsToolPlugin->setModel(project->print());
     bokehPlugin->setModel(project);
+    depthToolPlugin->setModel(project);
     depthViewMediator->setModel(project);
     bokehViewMediator->setModel(project);
     depthPrecomputeAction->setModel(files);

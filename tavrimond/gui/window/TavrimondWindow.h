@@ -29,7 +29,9 @@ class DepthExportAction;
 class DepthPrecomputeAction;
 class BandingsToggleAction;
 class BandingsToolPlugin;
+class AnaglyphListDepthToolMediator;
 class BokehPlugin;
+class DepthToolPlugin;
 class BokehToggleAction;
 class BokehViewMediator;
 class DepthToggleAction;
@@ -150,6 +152,8 @@ private:
     DepthToggleAction* depthViewToggleAction = nullptr;
     BokehToggleAction* bokehViewToggleAction = nullptr;
     BokehPlugin* bokehPlugin = nullptr;
+    DepthToolPlugin* depthToolPlugin = nullptr;
+    AnaglyphListDepthToolMediator* anaglyphListDepthToolMediator = nullptr;
     DepthViewMediator* depthViewMediator = nullptr;
     BokehViewMediator* bokehViewMediator = nullptr;
     QAction* depthToggleAction = nullptr;
