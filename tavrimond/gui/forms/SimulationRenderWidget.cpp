@@ -9,6 +9,7 @@
 #include "renderer/QtDisplay.h"
 #include "tavrimond/actions/ResetSimulationAction.h"
 #include "tavrimond/actions/ScreenshotAction.h"
+#include "tavrimond/actions/SimulationVideoAction.h"
 #include "tavrimond/actions/SimulationSceneBuilder.h"
 
 #include <QAction>
@@ -89,6 +90,9 @@ SimulationRenderWidget::SimulationRenderWidget(QWidget* parent)
     screenshot->setToolTip(tr("Take a screenshot"));
     screenshot->setSimulationMediator(mediator);
     screenshot->setCameraController(camera);
+    video = new SimulationVideoAction(this);
+    video->setToolTip(tr("Make a video"));
+    video->setSimulationMediator(mediator);
     fitAction = new ResetSimulationAction(this);
     fitAction->setToolTip(tr("Fit"));
     fitAction->setSimulationMediator(mediator);
@@ -123,6 +127,7 @@ void SimulationRenderWidget::setSimulationMediator(std::shared_ptr<SimulationMed
     });
     connect(mediator.get(), &SimulationMediator::reset, this, &SimulationRenderWidget::updateScene);
     screenshot->setSimulationMediator(mediator);
+    video->setSimulationMediator(mediator);
     fitAction->setSimulationMediator(mediator);
 }
 
@@ -133,6 +138,7 @@ void SimulationRenderWidget::setModel(const std::shared_ptr<ProjectData>& newPro
         disconnect(project->print().get(), nullptr, this, nullptr);
     project = newProject;
     screenshot->setModel(project);
+    video->setModel(project);
     zoomInAction->setEnabled(false);
     zoomOutAction->setEnabled(false);
     clearLiveScene();

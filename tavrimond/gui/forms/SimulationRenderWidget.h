@@ -1,6 +1,6 @@
 // The "Simulation" tab: the live path-traced print, the rotation bar that turns it within its
 // angle of view (the one across the lenses is shown), and a tool bar to zoom, reset the camera
-// and take screenshots. It carries out the simulation hub's requests: build the scene, reset
+// and take screenshots and videos. It carries out the simulation hub's requests: build the scene, reset
 // the camera, pause and resume.
 #pragma once
 
@@ -21,6 +21,7 @@ namespace tavrimond {
 class QtDisplay;
 class ResetSimulationAction;
 class ScreenshotAction;
+class SimulationVideoAction;
 
 class SimulationRenderWidget : public QWidget, public Observer<ProjectData> {
     Q_OBJECT
@@ -51,6 +52,8 @@ public:
     QtDisplay* display() const { return displayWidget; }
     QToolBar* toolBar() const { return tools; }
     ScreenshotAction* screenshotAction() const { return screenshot; }
+    // "Video...": the video tab's mediator listens to its videoLoaded.
+    SimulationVideoAction* getSimulationVideoAction() const { return video; }
 
 private:
     void pause(bool paused);
@@ -67,6 +70,7 @@ private:
     QAction* zoomInAction;
     QAction* zoomOutAction;
     ScreenshotAction* screenshot;
+    SimulationVideoAction* video;
     ResetSimulationAction* fitAction;
     bool sceneLive = false;
     int pauses = 0;
