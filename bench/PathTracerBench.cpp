@@ -3,6 +3,7 @@
 // on all cores and on one, the time of a quarter-size preview frame and the noise of 40 samples
 // (RMS in 8-bit sRGB levels against a 1024-sample render of the same view).
 // Usage: pathtracer_bench [--out DIR] [--image interlaced.png | --views FOLDER] [--angle DEGREES] [--quick]
+//                         [--all-cores-only]  (the 40-sample frame on all cores and nothing slower)
 #include "tests/renderer/pathtracer/TestScenes.h"
 
 #include "bench/BenchPrint.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString outDir, imagePath, viewsDir;
     float angleDegrees = 0;
-    bool quick = false;
+    bool quick = false, allCoresOnly = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--out" && i + 1 < argc)
@@ -153,6 +154,8 @@ int main(int argc, char** argv) {
             viewsDir = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--quick")
             quick = true;
+        else if (arg == "--all-cores-only")
+            allCoresOnly = quick = true;
     }
     QTemporaryDir tmp;
     if (!viewsDir.isEmpty()) {
@@ -188,10 +191,12 @@ int main(int argc, char** argv) {
 
     const Result all = renderPrint(print, angle, 1280, 720, 40, 0);
     report("1280x720 40 spp, all cores", all, 40);
-    const Result one = renderPrint(print, angle, 1280, 720, 40, 1);
-    report("1280x720 40 spp, one core", one, 40);
-    std::printf("%-28s %7.1f %% (speed-up %.2f on %d cores)\n", "scaling", 100.0 * one.seconds / all.seconds / cores,
-                one.seconds / all.seconds, cores);
+    if (!allCoresOnly) {
+        const Result one = renderPrint(print, angle, 1280, 720, 40, 1);
+        report("1280x720 40 spp, one core", one, 40);
+        std::printf("%-28s %7.1f %% (speed-up %.2f on %d cores)\n", "scaling",
+                    100.0 * one.seconds / all.seconds / cores, one.seconds / all.seconds, cores);
+    }
 
     if (!quick) {
         const Result reference = renderPrint(print, angle, 1280, 720, 1024, 0);

@@ -3,9 +3,12 @@
 // denoised frame against a 1024-sample render of the same view; then a 96-frame rotation export
 // through the offscreen renderer, the render denoiser and the MP4 encoder. Last, the denoiser on a
 // synthetic noisy 600 x 900 frame and the WebM and MP4 encoders on 48 frames of that size.
-// Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--angle DEGREES] [--no-export] [--no-render]
+// Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--angle DEGREES] [--no-single] [--no-export]
+//                    [--no-render] [--reference PNG] [--compare-reference PNG]
 // --angle turns the camera about the print for the single frames; --no-export skips the export.
-// --out writes the frames (raw, denoised, reference) there as PNG for a look.
+// --out writes the frames (raw, denoised, reference) there as PNG for a look. --reference takes the
+// 1024-sample frame from an earlier --out instead of rendering it (quick turns while tuning);
+// --compare-reference prints the RMS between this run's reference and an earlier one.
 #include "bench/BenchPrint.h"
 #include "common/math/SphericalLens.h"
 #include "renderer/DefaultSceneFactory.h"
@@ -157,15 +160,37 @@ private:
 
 constexpr int WIDTH = 1280, HEIGHT = 720;
 
-void measureRealFrames(int repeat, double degrees, const QString& outDir) {
+// `savedReference`: a reference written by an earlier run (--out), used instead of rendering one;
+// `earlierReference`: one to compare the fresh reference with (a change of the renderer must not
+// move the converged picture).
+void measureRealFrames(int repeat, double degrees, const QString& outDir, const QString& savedReference,
+                       const QString& earlierReference) {
     PrintRenderer print;
     print.turn(degrees * std::numbers::pi / 180.0);
     ImageDenoiser denoiser;
     QElapsedTimer timer;
     timer.start();
-    const QImage reference = print.render(1024, WIDTH, HEIGHT);
-    std::printf("reference: 1280x720 at 1024 samples, camera turned %.1f degrees, in %.2f s\n", degrees,
-                elapsedSeconds(timer));
+    QImage reference;
+    if (!savedReference.isEmpty()) {
+        reference = QImage(savedReference).convertToFormat(QImage::Format_RGB888);
+        if (reference.size() != QSize(WIDTH, HEIGHT)) {
+            std::printf("reference: %s is not a 1280x720 image\n", qPrintable(savedReference));
+            return;
+        }
+        std::printf("reference: %s (camera turned %.1f degrees)\n", qPrintable(savedReference), degrees);
+    } else {
+        reference = print.render(1024, WIDTH, HEIGHT);
+        std::printf("reference: 1280x720 at 1024 samples, camera turned %.1f degrees, in %.2f s\n", degrees,
+                    elapsedSeconds(timer));
+    }
+    if (!earlierReference.isEmpty()) {
+        const QImage earlier = QImage(earlierReference).convertToFormat(QImage::Format_RGB888);
+        if (earlier.size() == reference.size())
+            std::printf("reference against %s: RMS %.3f levels\n", qPrintable(earlierReference),
+                        rmsLevels(reference, earlier));
+        else
+            std::printf("reference against %s: not a 1280x720 image\n", qPrintable(earlierReference));
+    }
     if (!outDir.isEmpty())
         reference.save(outDir + "/print_1024spp.png");
 
@@ -254,7 +279,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     qSetMessagePattern("%{if-critical}%{message}%{endif}");
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
-    QString outDir;
+    QString outDir, savedReference, earlierReference;
     int repeat = 3, frames = 96;
     bool renders = true, single = true, exportVideo = true;
     double degrees = 0.0;
@@ -268,6 +293,10 @@ int main(int argc, char** argv) {
             frames = std::max(1, QString::fromLocal8Bit(argv[++i]).toInt());
         else if (arg == "--angle" && i + 1 < argc)
             degrees = QString::fromLocal8Bit(argv[++i]).toDouble();
+        else if (arg == "--reference" && i + 1 < argc)
+            savedReference = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--compare-reference" && i + 1 < argc)
+            earlierReference = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--no-single")
             single = false;
         else if (arg == "--no-export")
@@ -280,7 +309,7 @@ int main(int argc, char** argv) {
     std::printf("%d cores, load average %s\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
     if (renders) {
         if (single)
-            measureRealFrames(repeat, degrees, outDir);
+            measureRealFrames(repeat, degrees, outDir, savedReference, earlierReference);
         if (exportVideo)
             measureRotationExport(frames, outDir);
     }

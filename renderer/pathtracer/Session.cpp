@@ -236,16 +236,14 @@ void Session::Impl::render(const Work& work) {
         arena->execute([&] {
             tbb::parallel_for(tbb::blocked_range<int>(0, tileCount, 1), [&](const tbb::blocked_range<int>& range) {
                 for (int tile = range.begin(); tile != range.end(); ++tile) {
+                    if (aborted(work.generation))
+                        return;
                     const int x0 = (tile % tilesX) * TILE;
                     const int y0 = (tile / tilesX) * TILE;
-                    std::uint64_t rays = 0;
-                    for (int sample = first; sample < first + count; ++sample) {
-                        if (aborted(work.generation))
-                            return;
-                        rays += renderScene->renderTile(work.camera, width, height, x0, y0, std::min(x0 + TILE, width),
-                                                        std::min(y0 + TILE, height), sample, accum.data());
-                    }
-                    session->progress.add_rays(rays);
+                    session->progress.add_rays(renderScene->renderTile(work.camera, width, height, x0, y0,
+                                                                       std::min(x0 + TILE, width),
+                                                                       std::min(y0 + TILE, height), first, count,
+                                                                       accum.data()));
                 }
             });
         });

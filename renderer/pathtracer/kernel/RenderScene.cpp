@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ccl::kernel {
 
@@ -77,6 +78,15 @@ RenderScene::RenderScene(const SceneSnapshot& snapshot) : m_background(snapshot.
             verts[3 * i + 2] = mesh.verts[i].z;
             extent = std::max({extent, std::abs(mesh.verts[i].x), std::abs(mesh.verts[i].y), std::abs(mesh.verts[i].z)});
         }
+        for (std::uint32_t index : mesh.triangles) {
+            const float3& p = mesh.verts[index];
+            if (m_boundsMin.x > m_boundsMax.x) {
+                m_boundsMin = m_boundsMax = p;
+                continue;
+            }
+            m_boundsMin = {std::min(m_boundsMin.x, p.x), std::min(m_boundsMin.y, p.y), std::min(m_boundsMin.z, p.z)};
+            m_boundsMax = {std::max(m_boundsMax.x, p.x), std::max(m_boundsMax.y, p.y), std::max(m_boundsMax.z, p.z)};
+        }
         auto* indices = static_cast<std::uint32_t*>(rtcSetNewGeometryBuffer(
             geom, RTC_BUFFER_TYPE_INDEX, 0, RTC_FORMAT_UINT3, 3 * sizeof(std::uint32_t), triangleCount));
         std::copy(mesh.triangles.begin(), mesh.triangles.end(), indices);
@@ -97,8 +107,6 @@ RenderScene::RenderScene(const SceneSnapshot& snapshot) : m_background(snapshot.
         m_geometry.push_back(std::move(g));
     }
     rtcCommitScene(m_scene);
-    // Sixteen-ray packets where the processor traces them natively, else eight.
-    m_wide = rtcGetDeviceProperty(embreeDevice(), RTC_DEVICE_PROPERTY_NATIVE_RAY16_SUPPORTED) != 0;
     // Secondary rays start this far off the surface, scaled to the scene so that float rounding
     // of the hit point never puts them back behind it.
     m_epsilon = 2e-6f * extent;
@@ -169,122 +177,117 @@ bool RenderScene::shade(Path& path, unsigned geomID, unsigned primID, float tHit
     return true;
 }
 
-namespace {
-
-template <int LANES>
-struct Packet;
-template <>
-struct Packet<8> {
-    using RayHit = RTCRayHit8;
-    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context, RayHit* rh) {
-        rtcIntersect8(valid, scene, context, rh);
+RenderScene::PixelWindow RenderScene::visibleWindow(const CameraSnapshot& camera, int width, int height) const {
+    const PixelWindow whole{0, 0, width, height};
+    if (m_boundsMin.x > m_boundsMax.x)
+        return {};
+    // A pixel's rays leave the eye along M (sx, sy, 1), M the camera matrix's 3 x 3 part, so a point
+    // p in front of the camera is met by the ray of sx = c.x / c.z, sy = c.y / c.z with
+    // c = M^-1 (p - eye). The scene's box projects inside the rectangle of its corners' projections
+    // when all eight lie in front of the eye.
+    const Transform& m = camera.matrix;
+    const float a = m.x.x, b = m.x.y, c = m.x.z, d = m.y.x, e = m.y.y, f = m.y.z, g = m.z.x, h = m.z.y, k = m.z.z;
+    const float det = a * (e * k - f * h) - b * (d * k - f * g) + c * (d * h - e * g);
+    const float t = std::tan(0.5f * camera.fov);
+    const BoundBox2D& vp = camera.viewplane;
+    const float sxScale = (vp.right - vp.left) / float(width) * t;
+    const float syScale = (vp.top - vp.bottom) / float(height) * t;
+    if (!(std::abs(det) > 1e-20f) || !(std::abs(sxScale) > 0.0f) || !(std::abs(syScale) > 0.0f))
+        return whole;
+    const float inverse[9] = {(e * k - f * h) / det, (c * h - b * k) / det, (b * f - c * e) / det,
+                              (f * g - d * k) / det, (a * k - c * g) / det, (c * d - a * f) / det,
+                              (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
+    const float3 eye{m.x.w, m.y.w, m.z.w};
+    float xMin = std::numeric_limits<float>::infinity(), xMax = -xMin, yMin = xMin, yMax = -xMin;
+    for (int corner = 0; corner < 8; ++corner) {
+        const float3 v = float3{corner & 1 ? m_boundsMax.x : m_boundsMin.x, corner & 2 ? m_boundsMax.y : m_boundsMin.y,
+                                corner & 4 ? m_boundsMax.z : m_boundsMin.z} -
+                         eye;
+        const float cx = inverse[0] * v.x + inverse[1] * v.y + inverse[2] * v.z;
+        const float cy = inverse[3] * v.x + inverse[4] * v.y + inverse[5] * v.z;
+        const float cz = inverse[6] * v.x + inverse[7] * v.y + inverse[8] * v.z;
+        if (!(cz > 1e-3f * (std::abs(cx) + std::abs(cy))))
+            return whole;  // beside or behind the eye, or nearly so: no useful bound
+        const float px = (cx / cz - vp.left * t) / sxScale;
+        const float py = (cy / cz - vp.bottom * t) / syScale;
+        xMin = std::min(xMin, px);
+        xMax = std::max(xMax, px);
+        yMin = std::min(yMin, py);
+        yMax = std::max(yMax, py);
     }
-};
-template <>
-struct Packet<16> {
-    using RayHit = RTCRayHit16;
-    static void intersect(const int* valid, RTCScene scene, RTCIntersectContext* context, RayHit* rh) {
-        rtcIntersect16(valid, scene, context, rh);
-    }
-};
-
-}  // namespace
-
-std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
-                                      int y1, int sample, float* accum) const {
-    return m_wide ? renderPackets<16>(camera, width, height, x0, y0, x1, y1, sample, accum)
-                  : renderPackets<8>(camera, width, height, x0, y0, x1, y1, sample, accum);
+    // Pixel x shoots through x + [0, 1); one pixel of margin on each side absorbs the rounding of
+    // the rays and of this projection.
+    const auto lower = [](float v, int n) { return int(std::clamp(std::floor(v) - 1.0f, 0.0f, float(n))); };
+    const auto upper = [](float v, int n) { return int(std::clamp(std::floor(v) + 2.0f, 0.0f, float(n))); };
+    return {lower(xMin, width), lower(yMin, height), upper(xMax, width), upper(yMax, height)};
 }
 
-template <int LANES>
-std::uint64_t RenderScene::renderPackets(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
-                                         int y1, int sample, float* accum) const {
-    // Rays travel in packets of neighbouring pixels (4 wide), which Embree traces together; paths
-    // that end leave their lane idle until the whole packet is done.
-    constexpr int ROWS = LANES / 4;
+std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
+                                      int y1, int firstSample, int sampleCount, float* accum) const {
     std::uint64_t rays = 0;
     const float t = std::tan(0.5f * camera.fov);
     const BoundBox2D& vp = camera.viewplane;
     const float sxScale = (vp.right - vp.left) / float(width) * t;
     const float syScale = (vp.top - vp.bottom) / float(height) * t;
     const float3 origin{camera.matrix.x.w, camera.matrix.y.w, camera.matrix.z.w};
-    const std::uint32_t s = std::uint32_t(sample);
+    const PixelWindow seen = visibleWindow(camera, width, height);
 
+    // Single rays, all samples of one pixel in a row: its paths cross the same lens and read the
+    // same texels, which then stay in the cache.
     RTCIntersectContext context;
-    alignas(64) typename Packet<LANES>::RayHit rh;
-    alignas(64) int valid[LANES];
-    Path paths[LANES];
-    std::size_t pixel[LANES];
-
-    for (int by = y0; by < y1; by += ROWS) {
-        for (int bx = x0; bx < x1; bx += 4) {
-            int live = 0;
-            for (int lane = 0; lane < LANES; ++lane) {
-                const int x = bx + (lane & 3);
-                const int y = by + (lane >> 2);
-                valid[lane] = 0;
-                if (x >= x1 || y >= y1)
-                    continue;
-                const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
-                const std::uint32_t h0 = hash(std::uint32_t(index) * 0x9e3779b9u + 0x6a09e667u);
-                const std::uint32_t h1 = hash(h0 ^ 0xbb67ae85u);
-                const std::uint32_t h2 = hash(h1 ^ 0x3c6ef372u);
+    rtcInitIntersectContext(&context);
+    RTCRayHit rh;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
+            float* out = accum + 3 * index;
+            if (!seen.contains(x, y)) {
+                for (int i = 0; i < sampleCount; ++i) {
+                    out[0] += m_background.x;
+                    out[1] += m_background.y;
+                    out[2] += m_background.z;
+                }
+                continue;
+            }
+            const std::uint32_t h0 = hash(std::uint32_t(index) * 0x9e3779b9u + 0x6a09e667u);
+            const std::uint32_t h1 = hash(h0 ^ 0xbb67ae85u);
+            const std::uint32_t h2 = hash(h1 ^ 0x3c6ef372u);
+            for (int i = 0; i < sampleCount; ++i) {
+                const std::uint32_t s = std::uint32_t(firstSample + i);
                 const float jx = unit(h0 + s * R3_A);
                 const float jy = unit(h1 + s * R3_B);
-                const float3 dirCamera{vp.left * t + (float(x) + jx) * sxScale, vp.bottom * t + (float(y) + jy) * syScale,
-                                       1.0f};
-                Path& path = paths[lane];
+                const float3 dirCamera{vp.left * t + (float(x) + jx) * sxScale,
+                                       vp.bottom * t + (float(y) + jy) * syScale, 1.0f};
+                Path path;
                 path.org = origin;
                 path.dir = normalize(transform_direction(&camera.matrix, dirCamera));
                 path.throughput = {1.0f, 1.0f, 1.0f};
                 path.radiance = {};
                 path.pixelHash = h2;
                 path.firstChoice = h2 + s * R3_C;
-                pixel[lane] = index;
-                valid[lane] = -1;
-                ++live;
-            }
-            for (int bounce = 0; live > 0; ++bounce) {
-                rtcInitIntersectContext(&context);
-                context.flags = bounce == 0 ? RTC_INTERSECT_CONTEXT_FLAG_COHERENT : RTC_INTERSECT_CONTEXT_FLAG_INCOHERENT;
-                for (int lane = 0; lane < LANES; ++lane) {
-                    const Path& path = paths[lane];
-                    rh.ray.org_x[lane] = path.org.x;
-                    rh.ray.org_y[lane] = path.org.y;
-                    rh.ray.org_z[lane] = path.org.z;
-                    rh.ray.dir_x[lane] = path.dir.x;
-                    rh.ray.dir_y[lane] = path.dir.y;
-                    rh.ray.dir_z[lane] = path.dir.z;
-                    rh.ray.tnear[lane] = 0.0f;
-                    rh.ray.tfar[lane] = std::numeric_limits<float>::infinity();
-                    rh.ray.time[lane] = 0.0f;
-                    rh.ray.mask[lane] = ~0u;
-                    rh.ray.id[lane] = unsigned(lane);
-                    rh.ray.flags[lane] = 0;
-                    rh.hit.geomID[lane] = RTC_INVALID_GEOMETRY_ID;
-                    rh.hit.instID[0][lane] = RTC_INVALID_GEOMETRY_ID;
+                for (int bounce = 0;; ++bounce) {
+                    rh.ray.org_x = path.org.x;
+                    rh.ray.org_y = path.org.y;
+                    rh.ray.org_z = path.org.z;
+                    rh.ray.dir_x = path.dir.x;
+                    rh.ray.dir_y = path.dir.y;
+                    rh.ray.dir_z = path.dir.z;
+                    rh.ray.tnear = 0.0f;
+                    rh.ray.tfar = std::numeric_limits<float>::infinity();
+                    rh.ray.time = 0.0f;
+                    rh.ray.mask = ~0u;
+                    rh.ray.id = 0;
+                    rh.ray.flags = 0;
+                    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+                    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+                    rtcIntersect1(m_scene, &context, &rh);
+                    ++rays;
+                    if (!shade(path, rh.hit.geomID, rh.hit.primID, rh.ray.tfar, rh.hit.u, rh.hit.v, bounce, s))
+                        break;
                 }
-                Packet<LANES>::intersect(valid, m_scene, &context, &rh);
-                rays += std::uint64_t(live);
-                for (int lane = 0; lane < LANES; ++lane) {
-                    if (!valid[lane])
-                        continue;
-                    if (!shade(paths[lane], rh.hit.geomID[lane], rh.hit.primID[lane], rh.ray.tfar[lane], rh.hit.u[lane],
-                               rh.hit.v[lane], bounce, s)) {
-                        valid[lane] = 0;
-                        --live;
-                    }
-                }
-            }
-            for (int lane = 0; lane < LANES; ++lane) {
-                const int x = bx + (lane & 3);
-                const int y = by + (lane >> 2);
-                if (x >= x1 || y >= y1)
-                    continue;
-                float* out = accum + 3 * pixel[lane];
-                out[0] += paths[lane].radiance.x;
-                out[1] += paths[lane].radiance.y;
-                out[2] += paths[lane].radiance.z;
+                out[0] += path.radiance.x;
+                out[1] += path.radiance.y;
+                out[2] += path.radiance.z;
             }
         }
     }

@@ -23,10 +23,19 @@ public:
 
     std::uint64_t revision() const { return m_revision; }
 
-    // Adds sample number `sample` of every pixel of the block [x0, x1) x [y0, y1) of a width x height
-    // frame to `accum` (three floats per pixel, bottom row first). Returns the rays cast.
-    std::uint64_t renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
-                             int y1, int sample, float* accum) const;
+    // Adds samples firstSample .. firstSample + sampleCount - 1 of every pixel of the block
+    // [x0, x1) x [y0, y1) of a width x height frame to `accum` (three floats per pixel, bottom row
+    // first), one pixel after the other. Returns the rays cast.
+    std::uint64_t renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1, int y1,
+                             int firstSample, int sampleCount, float* accum) const;
+
+    // Pixels [x0, x1) x [y0, y1) of a width x height frame: no ray of a pixel outside can meet any
+    // triangle, so those pixels see the world colour without a ray being traced.
+    struct PixelWindow {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+    };
+    PixelWindow visibleWindow(const CameraSnapshot& camera, int width, int height) const;
 
 private:
     struct Material {
@@ -58,15 +67,12 @@ private:
     bool shade(Path& path, unsigned geomID, unsigned primID, float t, float u, float v, int bounce,
                std::uint32_t sample) const;
 
-    template <int LANES>
-    std::uint64_t renderPackets(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1, int y1,
-                                int sample, float* accum) const;
-
     RTCSceneTy* m_scene = nullptr;
-    bool m_wide = false;
     std::vector<Geometry> m_geometry;
     std::vector<Material> m_materials;
     float3 m_background;
+    float3 m_boundsMin{0.0f, 0.0f, 0.0f};  // of all triangles; none when min.x > max.x
+    float3 m_boundsMax{-1.0f, -1.0f, -1.0f};
     float m_epsilon = 1e-5f;
     std::uint64_t m_revision = 0;
 };
