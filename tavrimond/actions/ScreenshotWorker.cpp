@@ -41,7 +41,11 @@ void ScreenshotWorker::setStatusController(std::shared_ptr<StatusController> con
 std::pair<float, float> ScreenshotWorker::stereoAngles(float rotation, double cameraDistance) {
     // A positive turn about the vertical axis moves the camera toward -x, the side the print's
     // left edge is on, so the left eye is the positive one.
-    const double half = std::atan(HALF_STEREO_BASE / std::abs(cameraDistance));
+    return eyeAngles(rotation, 2.0 * std::atan(HALF_STEREO_BASE / std::abs(cameraDistance)));
+}
+
+std::pair<float, float> ScreenshotWorker::eyeAngles(float rotation, double eyesAngle) {
+    const double half = 0.5 * eyesAngle;
     return {float(rotation + half), float(rotation - half)};
 }
 

@@ -52,6 +52,10 @@ public:
     // The camera angles of the left and the right eye about the current rotation, for a camera
     // at the given distance in front of the print: the left eye stands on the viewer's left.
     static std::pair<float, float> stereoAngles(float rotation, double cameraDistance);
+    // The same pair for a given angle between the two eyes: the left eye at rotation + half of
+    // it, the right eye at rotation - half. Videos use it with the eye angle their sweep was
+    // narrowed by, so that no view falls outside the chosen range.
+    static std::pair<float, float> eyeAngles(float rotation, double eyesAngle);
 
     // One render at the job's size, its progress shown in the band; empty when the job was
     // interrupted or the renderer gave no frame. Shared with the video job's frames.

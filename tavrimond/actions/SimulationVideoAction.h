@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -44,7 +45,13 @@ signals:
     void videoLoaded(std::vector<QImage> frames);
 
 private:
+    // Asks before an existing sequence is replaced; true when the user agrees.
+    bool confirmReplacement(const QString& path, const QStringList& existing);
+
     std::shared_ptr<ProjectData> model;
+    // The files the user agreed to replace at the path last confirmed.
+    QString confirmedPath;
+    QStringList confirmedReplacements;
     // A private hub until the view hands over the window's, so emissions always have a target.
     std::shared_ptr<SimulationMediator> simulationMediator;
 };

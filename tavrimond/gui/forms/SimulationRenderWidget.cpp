@@ -102,6 +102,7 @@ SimulationRenderWidget::SimulationRenderWidget(QWidget* parent)
     tools->addAction(fitAction);
     tools->addSeparator();
     tools->addAction(screenshot);
+    tools->addAction(video);
 
     // A bar turns the camera across the lenses: the horizontal one about the vertical axis.
     connect(horizontalBar, &QScrollBar::valueChanged, this,
