@@ -4,12 +4,14 @@
 // through the offscreen renderer, the render denoiser and the MP4 encoder. Last, the denoiser on a
 // synthetic noisy 600 x 900 frame and the WebM and MP4 encoders on 48 frames of that size.
 // Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--angle DEGREES] [--no-single] [--no-export]
-//                    [--no-render] [--reference PNG] [--compare-reference PNG]
+//                    [--no-render] [--reference PNG] [--compare-reference PNG] [--serial-export]
 // --angle turns the camera about the print for the single frames; --no-export skips the export.
 // --out writes the frames (raw, denoised, reference) there as PNG for a look. --reference takes the
 // 1024-sample frame from an earlier --out instead of rendering it (quick turns while tuning);
 // --compare-reference prints the RMS between this run's reference and an earlier one.
+// --serial-export denoises and buffers each frame after its render instead of beside the next one.
 #include "bench/BenchPrint.h"
+#include "common/SerialStageRunner.h"
 #include "common/math/SphericalLens.h"
 #include "renderer/DefaultSceneFactory.h"
 #include "renderer/FileImageRenderer.h"
@@ -218,11 +220,21 @@ void measureRealFrames(int repeat, double degrees, const QString& outDir, const 
     }
 }
 
+// Processor time of the calling thread, in seconds.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // The rotation export: frames over 48 degrees about the print's vertical axis (two a degree, the
 // default), each rendered at the default 20 samples, denoised and handed to the MP4 encoder.
-void measureRotationExport(int frames, const QString& outDir) {
+// Pipelined (the default), frame n is denoised and buffered on a stage thread while frame n + 1
+// renders, as an export job can do it; serial, one step after the other.
+void measureRotationExport(int frames, const QString& outDir, bool pipelined) {
     QTemporaryDir folder;
     const QString video = (outDir.isEmpty() ? folder.path() : outDir) + "/rotation.mp4";
+    const double cpuStart = processorSeconds();
     QElapsedTimer total;
     total.start();
     PrintRenderer print;
@@ -233,40 +245,68 @@ void measureRotationExport(int frames, const QString& outDir) {
         std::printf("rotation export: the MP4 encoder did not start\n");
         return;
     }
-    double render = 0, denoise = 0, buffer = 0;
+    // Wall and processor seconds of each step; those of the stage thread are written by it only.
+    double render = 0, denoise = 0, buffer = 0, held = 0;
     double renderCpu = 0, denoiseCpu = 0, bufferCpu = 0;
-    QElapsedTimer timer;
-    for (int i = 0; i < frames; ++i) {
-        const double degrees = -24.0 + 48.0 * i / std::max(frames - 1, 1);
-        print.turn(degrees * std::numbers::pi / 180.0);
-        double cpu = processorSeconds();
+    const auto denoiseAndBuffer = [&](const QImage& raw) -> std::expected<void, QString> {
+        QElapsedTimer timer;
+        double cpu = threadSeconds();
         timer.start();
-        const QImage raw = print.render(20, WIDTH, HEIGHT);
-        render += elapsedSeconds(timer);
-        renderCpu += processorSeconds() - cpu;
-        cpu = processorSeconds();
-        timer.restart();
         const QImage clean = denoiser.denoise(raw);
         denoise += elapsedSeconds(timer);
-        QCoreApplication::processEvents();
-        denoiseCpu += processorSeconds() - cpu;
-        cpu = processorSeconds();
+        denoiseCpu += threadSeconds() - cpu;
+        cpu = threadSeconds();
         timer.restart();
-        encoder.addFrame(clean);
+        const auto added = encoder.addFrame(clean);
         buffer += elapsedSeconds(timer);
-        bufferCpu += processorSeconds() - cpu;
+        bufferCpu += threadSeconds() - cpu;
+        return added;
+    };
+    std::expected<void, QString> frameResult;
+    {
+        SerialStageRunner stage;
+        QElapsedTimer timer;
+        for (int i = 0; i < frames; ++i) {
+            const double degrees = -24.0 + 48.0 * i / std::max(frames - 1, 1);
+            print.turn(degrees * std::numbers::pi / 180.0);
+            const double cpu = processorSeconds();
+            timer.start();
+            QImage raw = print.render(20, WIDTH, HEIGHT);
+            render += elapsedSeconds(timer);
+            renderCpu += processorSeconds() - cpu;
+            if (!pipelined) {
+                frameResult = denoiseAndBuffer(raw);
+                if (!frameResult)
+                    break;
+                continue;
+            }
+            timer.restart();
+            if (!stage.submit([&denoiseAndBuffer, raw = std::move(raw)] { return denoiseAndBuffer(raw); }))
+                break;
+            held += elapsedSeconds(timer);
+        }
+        timer.restart();
+        if (pipelined)
+            frameResult = stage.finish();
+        held += elapsedSeconds(timer);
     }
     const double cpu = processorSeconds();
-    timer.restart();
-    const bool ended = bool(encoder.end());
+    QElapsedTimer timer;
+    timer.start();
+    const bool ended = frameResult && bool(encoder.end());
     const double encode = elapsedSeconds(timer);
     const double encodeCpu = processorSeconds() - cpu;
-    std::printf("rotation export: %d frames 1280x720 at 20 samples in %.1f s%s (scene %.1f s, render %.1f s, "
+    std::printf("rotation export%s: %d frames 1280x720 at 20 samples in %.1f s%s (scene %.1f s, render %.1f s, "
                 "denoise %.1f s, frame buffering %.1f s, encoding %.1f s with %s)\n",
-                frames, elapsedSeconds(total), ended ? "" : " (failed)", setup, render, denoise, buffer, encode,
+                pipelined ? " (denoising and buffering beside the render)" : " (one step after the other)", frames,
+                elapsedSeconds(total), ended ? "" : " (failed)", setup, render, denoise, buffer, encode,
                 qPrintable(encoder.getCodecName()));
-    std::printf("  processor time: render %.1f s, denoise %.1f s, frame buffering %.1f s, encoding %.1f s\n",
-                renderCpu, denoiseCpu, bufferCpu, encodeCpu);
+    if (pipelined)
+        std::printf("  the render waited %.1f s for the denoising and buffering of earlier frames\n", held);
+    std::printf("  processor time: render %.1f s%s, denoise %.1f s, frame buffering %.1f s, encoding %.1f s; "
+                "whole export %.1f s (%.2f s a frame)\n",
+                renderCpu, pipelined ? " (with the stage beside it)" : "", denoiseCpu, bufferCpu, encodeCpu,
+                processorSeconds() - cpuStart, (processorSeconds() - cpuStart) / std::max(frames, 1));
 }
 
 }  // namespace
@@ -281,7 +321,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
     QString outDir, savedReference, earlierReference;
     int repeat = 3, frames = 96;
-    bool renders = true, single = true, exportVideo = true;
+    bool renders = true, single = true, exportVideo = true, pipelined = true;
     double degrees = 0.0;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -297,6 +337,8 @@ int main(int argc, char** argv) {
             savedReference = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--compare-reference" && i + 1 < argc)
             earlierReference = QString::fromLocal8Bit(argv[++i]);
+        else if (arg == "--serial-export")
+            pipelined = false;
         else if (arg == "--no-single")
             single = false;
         else if (arg == "--no-export")
@@ -311,7 +353,7 @@ int main(int argc, char** argv) {
         if (single)
             measureRealFrames(repeat, degrees, outDir, savedReference, earlierReference);
         if (exportVideo)
-            measureRotationExport(frames, outDir);
+            measureRotationExport(frames, outDir, pipelined);
     }
 
     const QImage noisy = syntheticRender(600, 900, 20.0, 0);
