@@ -2,6 +2,7 @@
 #include "depth/DepthEstimatorService.h"
 
 #include "DepthTestSupport.h"
+#include "tests/support/GlobalPoolBlocker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ using namespace tavrimond;
 
 namespace {
 
-using DepthTestSupport::GlobalPoolBlocker;
+using test::GlobalPoolBlocker;
 using DepthTestSupport::modelPath;
 
 // A service whose model lookup answers from a settable path and counts its calls.
@@ -72,6 +73,7 @@ TEST(DepthEstimatorServiceTest, ConcurrentDemandsShareOneLoad) {
     QFuture<std::expected<void, QString>> second;
     {
         GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         first = s.service->initialize();
         second = s.service->initialize();
         EXPECT_FALSE(first.isFinished());
@@ -99,6 +101,7 @@ TEST(DepthEstimatorServiceTest, ConcurrentDemandsShareOneFailure) {
     QFuture<std::expected<void, QString>> second;
     {
         GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         first = s.service->initialize();
         second = s.service->initialize();
     }

@@ -8,10 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMutex>
-#include <QSemaphore>
 #include <QString>
-#include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 #include <vector>
@@ -71,43 +68,6 @@ inline bool samePixels(const QImage& a, const QImage& b) {
                 return false;
     return true;
 }
-
-} // namespace DepthTestSupport
-
-namespace DepthTestSupport {
-
-// Occupies every thread of the global pool until release(), so that work submitted meanwhile
-// waits in its queue: it lets a test act while a load or an inference is known not to have run.
-class GlobalPoolBlocker {
-public:
-    GlobalPoolBlocker() {
-        QThreadPool* pool = QThreadPool::globalInstance();
-        count = pool->maxThreadCount();
-        for (int i = 0; i < count; ++i)
-            tasks << QtConcurrent::run(pool, [this] {
-                started.release();
-                gate.acquire();
-            });
-        started.acquire(count);
-    }
-    ~GlobalPoolBlocker() { release(); }
-
-    void release() {
-        if (released)
-            return;
-        released = true;
-        gate.release(count);
-        for (QFuture<void>& task : tasks)
-            task.waitForFinished();
-    }
-
-private:
-    int count = 0;
-    bool released = false;
-    QSemaphore started;
-    QSemaphore gate;
-    QList<QFuture<void>> tasks;
-};
 
 } // namespace DepthTestSupport
 

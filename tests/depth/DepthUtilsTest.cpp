@@ -2,6 +2,7 @@
 #include "depth/DepthUtils.h"
 
 #include "DepthTestSupport.h"
+#include "tests/support/GlobalPoolBlocker.h"
 #include "depth/DepthEstimatorService.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ using namespace tavrimond;
 
 namespace {
 
-using DepthTestSupport::GlobalPoolBlocker;
+using test::GlobalPoolBlocker;
 using DepthTestSupport::modelPath;
 
 std::shared_ptr<DepthEstimatorService> serviceOn(const QString& path) {
@@ -59,6 +60,7 @@ TEST(DepthUtilsTest, CallsDuringTheLoadWaitForItThenRunTheirOwnInference) {
     QFuture<std::expected<QImage, QString>> second;
     {
         GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         first = DepthUtils::estimateDepthAsync(service, status, photo(30, 20));
         second = DepthUtils::estimateDepthAsync(service, status, photo(20, 30));
         EXPECT_FALSE(first.isFinished());
@@ -87,6 +89,7 @@ TEST(DepthUtilsTest, ReturnsAtOnceWhileThePoolIsBusy) {
     QFuture<std::expected<QImage, QString>> future;
     {
         GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         future = DepthUtils::estimateDepthAsync(service, status, photo(16, 16));
         EXPECT_FALSE(future.isFinished()); // the inference is a pool task of its own
     }

@@ -2,6 +2,7 @@
 #include "tavrimond/actions/DepthToggleAction.h"
 
 #include "DepthActionTestSupport.h"
+#include "tests/support/GlobalPoolBlocker.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -121,7 +122,8 @@ TEST_F(DepthToggleActionTest, OnlyTheLatestOfSupersededRunsIsStoredAndReported) 
     DepthToggleAction action;
     SignalLog log(action);
     {
-        DepthTestSupport::GlobalPoolBlocker blocker; // all three runs wait in the queue
+        test::GlobalPoolBlocker blocker; // all three runs wait in the queue
+        ASSERT_TRUE(blocker.isHolding());
         action.process(a);
         action.process(b);
         action.process(a);
@@ -140,7 +142,8 @@ TEST_F(DepthToggleActionTest, TogglingOffCancelsOnceAndTheLateOutcomeIsDropped) 
     SignalLog log(action);
     EXPECT_TRUE(log.events.isEmpty()) << "toggling on starts nothing";
     {
-        DepthTestSupport::GlobalPoolBlocker blocker;
+        test::GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         action.process(file);
         action.setChecked(false);
         action.cancelGeneration();
@@ -178,7 +181,8 @@ TEST_F(DepthToggleActionTest, DestroyingTheActionMidRunReportsAndStoresNothing) 
     auto file = source("a.png");
     int signalsSeen = 0;
     {
-        DepthTestSupport::GlobalPoolBlocker blocker;
+        test::GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         auto action = std::make_unique<DepthToggleAction>();
         action->process(file);
         QObject::connect(action.get(), &DepthToggleAction::generationCancelled, [&] { ++signalsSeen; });
@@ -241,7 +245,8 @@ TEST_F(BokehToggleActionTest, ASupersededRunOfTheSameFileIsNeverReported) {
     BokehToggleAction action;
     SignalLog log(action);
     {
-        DepthTestSupport::GlobalPoolBlocker blocker;
+        test::GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         action.process(a, QPointF(0.2, 0.2), 3.0f);
         action.process(b, QPointF(0.2, 0.2), 3.0f);
         action.process(done, QPointF(0.2, 0.2), 3.0f); // skipped: already refocused
@@ -277,7 +282,8 @@ TEST_F(BokehToggleActionTest, CancelDuringTheRunKeepsNoRefocusedImage) {
     BokehToggleAction action;
     SignalLog log(action);
     {
-        DepthTestSupport::GlobalPoolBlocker blocker;
+        test::GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         action.process(file, QPointF(0.5, 0.5), 2.0f);
         action.setChecked(true);
         action.setChecked(false);

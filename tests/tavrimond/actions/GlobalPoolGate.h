@@ -10,23 +10,29 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <memory>
+
 namespace tavrimond::testing {
 
 class GlobalPoolGate {
 public:
     GlobalPoolGate() : pool(QThreadPool::globalInstance()), maxThreads(pool->maxThreadCount()) {}
     ~GlobalPoolGate() { open(); }
+    GlobalPoolGate(const GlobalPoolGate&) = delete;
+    GlobalPoolGate& operator=(const GlobalPoolGate&) = delete;
 
     void close() {
         if (closed)
             return;
         closed = true;
         pool->setMaxThreadCount(1);
-        pool->start([this] {
-            entered.release();
-            gate.acquire();
+        // The holder shares the semaphores: woken late by open(), it may still be inside one of
+        // them when the gate is gone.
+        pool->start([semaphores = semaphores] {
+            semaphores->entered.release();
+            semaphores->gate.acquire();
         });
-        entered.acquire();
+        semaphores->entered.acquire();
     }
 
     // Lets the held jobs run, on the pool's usual number of threads.
@@ -35,14 +41,17 @@ public:
             return;
         opened = true;
         pool->setMaxThreadCount(maxThreads);
-        gate.release();
+        semaphores->gate.release();
     }
 
 private:
+    struct Semaphores {
+        QSemaphore entered;
+        QSemaphore gate;
+    };
     QThreadPool* pool;
     int maxThreads;
-    QSemaphore entered;
-    QSemaphore gate;
+    std::shared_ptr<Semaphores> semaphores = std::make_shared<Semaphores>();
     bool closed = false;
     bool opened = false;
 };

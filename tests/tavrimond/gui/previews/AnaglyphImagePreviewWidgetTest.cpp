@@ -2,9 +2,9 @@
 // time, and its "Color anaglyph" action stands for the balanced anaglyph.
 #include "tavrimond/gui/previews/AnaglyphImagePreviewWidget.h"
 
-#include "PoolBlocker.h"
 #include "PreviewTestUtils.h"
 #include "common/ImageUtils.h"
+#include "tests/support/GlobalPoolBlocker.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -122,7 +122,8 @@ TEST(AnaglyphImagePreviewWidgetTest, ChangesDuringAJobCostOneMoreJobWithTheLates
     const QImage l = leftImage();
     const QImage r = rightImage();
     {
-        PoolBlocker blocker;
+        GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         preview.setLeftImageBlob(pngBlob(gradientImage(64, 48).mirrored(false, true))); // starts the job
         preview.setLeftImageBlob(pngBlob(l));
         preview.setRightImageBlob(pngBlob(r));

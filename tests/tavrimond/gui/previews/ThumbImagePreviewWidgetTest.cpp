@@ -2,9 +2,9 @@
 // coalescing blobs that arrive meanwhile into one decode of the latest.
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
 
-#include "PoolBlocker.h"
 #include "PreviewTestUtils.h"
 #include "common/ImageUtils.h"
+#include "tests/support/GlobalPoolBlocker.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -41,7 +41,8 @@ TEST(ThumbImagePreviewWidgetTest, BlobsArrivingDuringADecodeAreCoalescedIntoTheL
     ShownLog log(preview);
     QSignalSpy changed(&preview, &ThumbImagePreviewWidget::imageBlobChanged);
     {
-        PoolBlocker blocker;
+        GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         preview.setImageBlob(pngBlob(Qt::red));
         preview.setImageBlob(pngBlob(Qt::green));
         preview.setImageBlob(pngBlob(Qt::blue));
@@ -49,7 +50,7 @@ TEST(ThumbImagePreviewWidgetTest, BlobsArrivingDuringADecodeAreCoalescedIntoTheL
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return log.shown.size() >= 2; }, 10000));
     EXPECT_EQ(log.shown, (QList<QColor>{Qt::red, Qt::blue})) << "the second blob is never decoded";
-    EXPECT_EQ(changed.count(), 3);
+    ASSERT_EQ(changed.count(), 3);
     EXPECT_EQ(changed.last().at(0).toByteArray(), pngBlob(Qt::blue));
     EXPECT_EQ(preview.getImageBlob(), pngBlob(Qt::blue));
 }
@@ -59,7 +60,8 @@ TEST(ThumbImagePreviewWidgetTest, ResetDuringADecodeShowsItsResultThenEmpties) {
     ShownLog log(preview);
     QSignalSpy changed(&preview, &ThumbImagePreviewWidget::imageBlobChanged);
     {
-        PoolBlocker blocker;
+        GlobalPoolBlocker blocker;
+        ASSERT_TRUE(blocker.isHolding());
         preview.setImageBlob(pngBlob(Qt::red));
         preview.reset();
     }
@@ -107,24 +109,15 @@ TEST(ThumbImagePreviewWidgetTest, ToolActionsAreKeptInOrderWithoutJoiningTheWidg
     EXPECT_TRUE(preview.QWidget::actions().isEmpty());
 }
 
-} // namespace
-} // namespace tavrimond
-
-namespace tavrimond {
-namespace {
-
-using namespace test;
-
-// Disabled: it hung once in a full run on a loaded machine (a pool gate that never opened); to be made
-// deterministic before it runs again.
-TEST(ThumbImagePreviewWidgetTest, DISABLED_ANotificationLeftOverFromAReplacedDecodeNeitherBlocksNorShowsAnything) {
+TEST(ThumbImagePreviewWidgetTest, ANotificationLeftOverFromAReplacedDecodeNeitherBlocksNorShowsAnything) {
     ThumbImagePreviewWidget preview;
     ShownLog log(preview);
     preview.setImageBlob(pngBlob(Qt::red));
     // The decode ends on the pool, but its notification is still waiting in the event queue
     // when the next blob starts a new decode, which the test keeps queued behind a busy pool.
-    QThreadPool::globalInstance()->waitForDone();
-    PoolBlocker blocker;
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(10000));
+    GlobalPoolBlocker blocker;
+    ASSERT_TRUE(blocker.isHolding());
     preview.setImageBlob(pngBlob(Qt::blue));
     QCoreApplication::processEvents();
     EXPECT_TRUE(log.shown.isEmpty() || log.shown == QList<QColor>{Qt::red});
