@@ -53,27 +53,55 @@ std::expected<void, QString> StagedImageVideoEncoder::addFrame(const QImage& ima
     return {};
 }
 
+namespace {
+
+// A rename replaces a file of the target's name in one step.
+std::error_code move(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
+    return error;
+}
+
+} // namespace
+
 std::expected<void, QString> StagedImageVideoEncoder::end() {
     if (failure)
         return std::unexpected(*failure);
     if (!staged)
         return std::unexpected(QStringLiteral("The image sequence %1 was not started.").arg(outputPath));
-    // Names of the new frames, to keep them when the old sequence's leftovers go.
-    QSet<QString> written;
+
+    // Older frames of the same names step aside into the staging folder first, so that a move
+    // that fails half-way can put everything back as it was.
+    QList<std::pair<QString, QString>> asideFiles; // {real name, name aside}
+    QStringList moved;
+    const auto rollBack = [&](const QString& target, const std::error_code& error) {
+        for (const QString& file : moved)
+            QFile::remove(file);
+        for (const auto& [real, aside] : asideFiles)
+            move(aside, real);
+        failure = QStringLiteral("Cannot write image \"%1\": %2").arg(target, QString::fromStdString(error.message()));
+        return std::unexpected(*failure);
+    };
+    const QString asideFolder = staging->filePath(QStringLiteral("replaced"));
+    QDir().mkpath(asideFolder);
     for (std::uint32_t number = 1; number <= frames; ++number) {
         const QString target = named.frameFileName(number);
-        std::error_code error;
-        // A rename replaces an older file of that name in one step.
-        std::filesystem::rename(staged->frameFileName(number).toStdString(), target.toStdString(), error);
-        if (error) {
-            for (const QString& moved : written)
-                QFile::remove(moved);
-            failure = QStringLiteral("Cannot write image \"%1\": %2")
-                          .arg(target, QString::fromStdString(error.message()));
-            return std::unexpected(*failure);
-        }
-        written.insert(target);
+        if (!QFileInfo::exists(target) && !QFileInfo(target).isSymLink())
+            continue;
+        const QString aside = asideFolder + "/" + QFileInfo(target).fileName();
+        if (const std::error_code error = move(target, aside))
+            return rollBack(target, error);
+        asideFiles.append({target, aside});
     }
+    for (std::uint32_t number = 1; number <= frames; ++number) {
+        const QString target = named.frameFileName(number);
+        if (const std::error_code error = move(staged->frameFileName(number), target))
+            return rollBack(target, error);
+        moved << target;
+    }
+
+    // The older sequence's frames that no new frame took over go with it.
+    const QSet<QString> written(moved.begin(), moved.end());
     for (const QString& old : replacedFiles)
         if (!written.contains(QFileInfo(old).absoluteFilePath()))
             QFile::remove(old);

@@ -12,7 +12,9 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -158,7 +160,61 @@ TEST_F(SimulationVideoActionTest, ASequenceIsWrittenUnderTheConfirmedNameAndCome
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[1].size(), QSize(640, 360));
     if (const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR"); !shots.isEmpty())
-        QFile::copy(path("Video_001.png"), QDir(shots).filePath("simulation-video-frame-001.png"));
+        for (const QString& frame : frameFiles())
+            QFile::copy(path(frame), QDir(shots).filePath(frame));
+}
+
+// Frames ffprobe counts in the file's video stream; -1 when it cannot tell.
+int probedFrames(const QString& file) {
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                            "stream=nb_read_frames", "-of", "csv=p=0", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const int frames = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toInt(&ok);
+    return ok ? frames : -1;
+}
+
+TEST_F(SimulationVideoActionTest, VideosPlayBackAndForthAtTheChosenSizeAndComeBackWhole) {
+    const bool haveProbe = !QStandardPaths::findExecutable("ffprobe").isEmpty();
+    const struct {
+        const VideoFormat* format;
+        const char* typed;  // as accepted in the save dialog
+        const char* written;
+    } cases[] = {
+        // The placeholder goes, the user's own underscores and digits stay.
+        {&VideoFormat::MP4, "turn_[###]_2.mp4", "turn_2.mp4"},
+        {&VideoFormat::WEBM, "turn.webm", "turn.webm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const auto video = project->simulation()->simulationVideo();
+        video->setFormat(*c.format);
+        video->setBackAndForthEnabled(true);
+        video->setFrames("3");
+        QSignalSpy pause(mediator.get(), &SimulationMediator::pause);
+        QSignalSpy loaded(action, &SimulationVideoAction::videoLoaded);
+        ModalScript script({generate(), acceptFile(c.typed)});
+        script.ignore(isVideoProgress);
+        action->trigger();
+        waitForRun(pause);
+        ASSERT_TRUE(loaded.count() == 1 || loaded.wait(60000));
+        script.expectDone();
+        // Three frames forwards, then the same three backwards.
+        const auto frames = loaded.first().first().value<std::vector<QImage>>();
+        EXPECT_EQ(frames.size(), 6u);
+        if (!frames.empty())
+            EXPECT_EQ(frames.front().size(), QSize(640, 360));
+        ASSERT_TRUE(QFileInfo::exists(path(c.written)));
+        if (haveProbe)
+            EXPECT_EQ(probedFrames(path(c.written)), 6);
+        if (const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR"); !shots.isEmpty())
+            QFile::copy(path(c.written), QDir(shots).filePath(QStringLiteral("simulation-video-") + c.written));
+    }
+    // Nothing temporary left beside the videos.
+    EXPECT_TRUE(QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST_F(SimulationVideoActionTest, OlderFramesAreReplacedOnlyAfterTheUserAgreed) {
