@@ -204,18 +204,18 @@ void StaggeredRunner::manage(qsizetype count, const std::shared_ptr<const RunHoo
             // Counted by the run itself rather than by the pool's active threads: a finished item
             // wakes this wait before its pool thread becomes free, which would miss the wake-up.
             QMutexLocker locker(&slotLock);
-            while (state->inFlight >= threads) {
-                if (interruptedNow()) {
-                    qDebug() << "[StaggeredRunner] Cancelled while waiting for thread availability";
-                    cancelled = true;
-                    break;
-                }
+            while (state->inFlight >= threads && !interruptedNow()) {
                 qDebug() << "[StaggeredRunner] Pool full (" << state->inFlight << "/" << threads
                          << "), waiting for thread to become available...";
                 slotCondition.wait(&slotLock);
             }
-            if (cancelled)
+            // Checked again after the wait: an item that ends after the interruption frees a slot,
+            // and that slot must not go to a new item.
+            if (interruptedNow()) {
+                qDebug() << "[StaggeredRunner] Cancelled while waiting for thread availability";
+                cancelled = true;
                 break;
+            }
             qDebug() << "[StaggeredRunner] Submitting task" << i << "(pool:" << state->inFlight << "/" << threads
                      << ")";
         }

@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSemaphore>
+#include <QTest>
 #include <QThread>
 #include <expected>
+#include <latch>
 #include <gtest/gtest.h>
 
 using namespace tavrimond;
@@ -53,14 +56,6 @@ private:
     mutable QMutex mutex;
     QStringList captured;
 };
-
-// Sleeps in small steps and stops early once the controller is interrupted.
-void sleepPolling(int milliseconds, const std::shared_ptr<StatusController>& controller) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds && !(controller && controller->isInterrupted()))
-        QThread::msleep(2);
-}
 
 template <typename R>
 void waitFor(QFuture<R>& future) {
@@ -222,28 +217,32 @@ TEST(StaggeredRunner, InterruptionDuringTheRunStopsFurtherSubmissions) {
     auto controller = std::make_shared<StatusController>();
     auto runner = StaggeredRunner::create(controller);
     std::atomic<int> calls{0};
+    std::latch stillRunning(1);  // the items after the first run until the test opens it
     QList<int> items;
     for (int i = 0; i < 40; ++i)
         items << i;
-    QFuture<QList<bool>> future = runner->run(items, [&](const int&, std::shared_ptr<StatusController> c) {
+    QFuture<QList<bool>> future = runner->run(items, [&](const int& item, std::shared_ptr<StatusController>) {
         ++calls;
-        sleepPolling(120, c);
+        if (item > 0)
+            stillRunning.wait();
         return true;
     });
-    // Cancel once the run is under way: item 0 has ended and others have started.
+    // Cancel once the run is under way: item 0 has ended and every thread of the pool holds an item.
+    const int underWay = 1 + runner->maxThreadCount();
     QElapsedTimer timer;
     timer.start();
-    while (calls.load() < 3 && timer.elapsed() < 20000)
+    while (calls.load() < underWay && timer.elapsed() < 20000)
         QThread::msleep(1);
-    ASSERT_GE(calls.load(), 3);
+    EXPECT_EQ(calls.load(), underWay);
     controller->interrupt();
+    stillRunning.count_down();
     QElapsedTimer cancelTimer;
     cancelTimer.start();
     waitFor(future);
     EXPECT_LT(cancelTimer.elapsed(), 10000);
     EXPECT_TRUE(future.isCanceled());
     EXPECT_EQ(future.resultCount(), 0);
-    EXPECT_LT(calls.load(), items.size());
+    EXPECT_EQ(calls.load(), underWay) << "nothing was submitted after the interruption";
     // Items already submitted when the interruption came still end and are counted.
     EXPECT_EQ(future.progressValue(), calls.load());
 }
@@ -327,22 +326,27 @@ TEST(StaggeredRunner, RunnerOutlivesItsCallersAndDiesInItsOwnThread) {
     QPointer<StaggeredRunner> watch = runner.get();
     QThread* destroyedIn = nullptr;
     QObject::connect(runner.get(), &QObject::destroyed, [&] { destroyedIn = QThread::currentThread(); });
+    // The items run until the test opens the gate (bounded, so that a runner deleted too early
+    // fails this test instead of waiting for ever on its items).
+    QSemaphore gate;
     QFutureWatcher<QList<bool>> watcher;
     QSignalSpy finished(&watcher, &QFutureWatcher<QList<bool>>::finished);
-    watcher.setFuture(runner->run(QList<int>{0, 1, 2, 3, 4}, [](const int&, std::shared_ptr<StatusController>) {
-        QThread::msleep(10);
-        return true;
+    watcher.setFuture(runner->run(QList<int>{0, 1, 2, 3, 4}, [&gate](const int&, std::shared_ptr<StatusController>) {
+        return gate.tryAcquire(1, 20000);
     }));
     runner.reset();
-    ASSERT_FALSE(watch.isNull()) << "the run holds its own reference";
-    ASSERT_TRUE(finished.wait(10000));
-    EXPECT_EQ(watcher.future().result().size(), 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(watch.isNull()) << "the run holds its own reference";
+    gate.release(5);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_EQ(watcher.future().result(), QList<bool>(5, true));
     // The last reference went away on a pool thread; deletion waits for this thread's loop.
-    for (int i = 0; i < 100 && !watch.isNull(); ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QThread::msleep(5);
-    }
-    EXPECT_TRUE(watch.isNull());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return watch.isNull();
+        },
+        10000));
     EXPECT_EQ(destroyedIn, QThread::currentThread());
 }
 

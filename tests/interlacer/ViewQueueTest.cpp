@@ -60,6 +60,7 @@ class SlowProvider : public ImageProvider {
 public:
     std::uint16_t getNumberOfImages() const override { return 6; }
     std::unique_ptr<Image> getImage(std::uint16_t index) const override {
+        ++calls;
         const int now = ++running;
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
@@ -76,6 +77,7 @@ public:
         return std::make_unique<Image>(index + 1u, 1u);
     }
     bool waitForCompany = false;
+    mutable std::atomic<int> calls{0};
     mutable std::atomic<int> running{0};
     mutable std::atomic<int> most{0};
 };
@@ -107,22 +109,25 @@ TEST(ViewQueueTest, ViewsComeInOrderWithinTheirSlots) {
 TEST(ViewQueueTest, HeldViewsKeepTheirSlots) {
     Magick::InitializeMagick(nullptr);
     SlowProvider provider;
-    ViewQueue queue(provider, 6, 2);
-    auto first = queue.take();
-    auto second = queue.take();
-    // Both slots are held: nothing more is decoded until one is given back.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(queue.nextIsReady());
-    EXPECT_EQ(provider.running.load(), 0);
-    first = std::unexpected(QString());
-    queue.giveBack();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!queue.nextIsReady() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_TRUE(queue.nextIsReady());
-    auto third = queue.take();
-    ASSERT_TRUE(third.has_value() && *third);
-    EXPECT_EQ((*third)->getWidth(), 3u);
+    {
+        ViewQueue queue(provider, 6, 2);
+        auto first = queue.take();
+        auto second = queue.take();
+        // Both slots are held: nothing more is decoded until one is given back.
+        EXPECT_FALSE(queue.nextIsReady());
+        first = std::unexpected(QString());
+        queue.giveBack();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!queue.nextIsReady() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(queue.nextIsReady());
+        auto third = queue.take();
+        ASSERT_TRUE(third.has_value() && *third);
+        EXPECT_EQ((*third)->getWidth(), 3u);
+    }
+    // The queue has waited for its decoders: only views 0 to 2 were decoded; one started while
+    // both slots were held would have made a fourth.
+    EXPECT_EQ(provider.calls.load(), 3);
 }
 
 // A provider of files whose load cost makes the interlacer hold one view at a time, or many.
