@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QSignalSpy>
@@ -59,12 +60,14 @@ protected:
         };
     }
 
-    // The progress window is left to the job; the first one seen is kept as a picture.
+    // The progress window is left to the job; one showing a frame under way is kept as a picture.
     static bool isVideoProgress(QWidget* modal) {
         if (modal->windowTitle() != "Generating video")
             return false;
         static bool shot = false;
-        if (const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR"); !shots.isEmpty() && !shot)
+        const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR");
+        const auto bars = modal->findChildren<QProgressBar*>();
+        if (!shot && !shots.isEmpty() && !bars.isEmpty() && bars.first()->text().startsWith("Rendering image 2"))
             shot = modal->grab().save(QDir(shots).filePath("simulation-video-progress.png"));
         return true;
     }

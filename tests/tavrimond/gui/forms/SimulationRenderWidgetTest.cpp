@@ -17,6 +17,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
+#include "tavrimond/actions/SimulationVideoAction.h"
+
 #include <QTest>
 #include <QToolBar>
 
@@ -206,6 +208,19 @@ TEST_F(SimulationRenderWidgetTest, AScenePrivateHubReachesNothingAndAPrintWithou
     EXPECT_TRUE(box.shown);
     EXPECT_EQ(box.title, "Error");
     EXPECT_FALSE(view->isSceneLive());
+}
+
+TEST_F(SimulationRenderWidgetTest, TheVideoToolFollowsTheScreenshotAndReachesTheVideoTab) {
+    // The video tab's mediator finds the action through the view.
+    QAction* video = view->getSimulationVideoAction();
+    ASSERT_NE(video, nullptr);
+    EXPECT_EQ(video->text(), "Video...");
+    const QList<QAction*> tools = view->toolBar()->actions();
+    const qsizetype screenshotAt = tools.indexOf(action("Take a screenshot"));
+    ASSERT_GE(screenshotAt, 0);
+    ASSERT_LT(screenshotAt + 1, tools.size());
+    EXPECT_EQ(tools[screenshotAt + 1], video);
+    saveShot(*view->toolBar(), "simulation-tool-bar");
 }
 
 TEST_F(SimulationRenderWidgetTest, TheLiveViewShowsThePrintAndTurnsIt) {
