@@ -2,6 +2,7 @@
 #include "tavrimond/actions/SimulationVideoWorker.h"
 
 #include "common/ImageUtils.h"
+#include "common/SerialStageRunner.h"
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"
 #include "common/StatusBuilder.h"
@@ -78,8 +79,7 @@ void SimulationVideoWorker::publish(const QString& message, Status::State state,
 }
 
 QMetaObject::Connection SimulationVideoWorker::relay(const ProgressBand& band) {
-    // Direct: render progress is published on the renderer's thread, denoise progress on ours;
-    // setStatus is safe from either.
+    // Direct: render progress is published on the renderer's thread; setStatus is safe from it.
     return connect(
         renderController.get(), &StatusController::status, renderController.get(),
         [target = secondary, band](const Status& s) {
@@ -115,48 +115,36 @@ std::optional<QImage> SimulationVideoWorker::renderStep(const ProgressBand& band
     return image;
 }
 
-QImage SimulationVideoWorker::denoiseStep(const QImage& image, const ProgressBand& band) {
-    const QMetaObject::Connection connection = relay(band);
-    QImage result = denoiser->denoise(image);
-    disconnect(connection);
-    return result;
-}
-
-std::optional<QImage> SimulationVideoWorker::generateSingleImage() {
-    const double f = denoise ? 0.5 : 1.0;
-    std::optional<QImage> image = renderStep({tr("Generating image..."), 0, f});
+// The denoising of a frame overlaps the next frame's renders, so the renders fill the second bar.
+std::optional<SimulationVideoWorker::RawFrame> SimulationVideoWorker::generateSingleImage() {
+    std::optional<QImage> image = renderStep({tr("Generating image..."), 0, 1.0});
     if (!image)
         return std::nullopt;
-    if (denoise && !interrupted())
-        image = denoiseStep(*image, {tr("Denoising image..."), 50, 0.5});
-    return image;
+    return RawFrame{std::move(*image), QImage()};
 }
 
-std::optional<QImage> SimulationVideoWorker::generateAnaglyph() {
-    const double f = denoise ? 0.25 : 0.5;
+std::optional<SimulationVideoWorker::RawFrame> SimulationVideoWorker::generateAnaglyph() {
     const auto camera = renderer->cameraController();
     const RotationAxis axis = camera->rotationAxis();
     const auto [leftAngle, rightAngle] = ScreenshotWorker::eyeAngles(camera->rotation(), eyesAngle);
 
     camera->rotate(leftAngle, axis);
-    std::optional<QImage> left = renderStep({tr("Generating left image..."), 0, f});
+    std::optional<QImage> left = renderStep({tr("Generating left image..."), 0, 0.5});
     if (!left)
         return std::nullopt;
     camera->rotate(rightAngle, axis);
-    std::optional<QImage> right = renderStep({tr("Generating right image..."), 100 * f, f});
+    std::optional<QImage> right = renderStep({tr("Generating right image..."), 50, 0.5});
     if (!right)
         return std::nullopt;
-    if (denoise) {
-        left = denoiseStep(*left, {tr("Denoising left image..."), 50, 0.25});
-        if (interrupted())
-            return std::nullopt;
-        right = denoiseStep(*right, {tr("Denoising right image..."), 75, 0.25});
-    }
-    if (interrupted())
-        return std::nullopt;
+    return RawFrame{std::move(*left), std::move(*right)};
+}
+
+QImage SimulationVideoWorker::composeFrame(const RawFrame& frame, bool denoised) const {
+    if (frame.right.isNull())
+        return denoised ? denoiser->denoise(frame.left) : frame.left;
     // The left image goes to the red channel, seen by the eye behind the red filter.
-    const QImage l = left->convertToFormat(QImage::Format_RGB32);
-    const QImage r = right->convertToFormat(QImage::Format_RGB32);
+    const QImage l = (denoised ? denoiser->denoise(frame.left) : frame.left).convertToFormat(QImage::Format_RGB32);
+    const QImage r = (denoised ? denoiser->denoise(frame.right) : frame.right).convertToFormat(QImage::Format_RGB32);
     return renderingType == ImageRenderingType::COLOR_ANAGLYPH ? ImageUtils::balancedAnaglyph(l, r)
                                                                : ImageUtils::grayAnaglyph(l, r);
 }
@@ -196,7 +184,8 @@ std::expected<void, QString> SimulationVideoWorker::loadGeneratedVideo() {
 
 void SimulationVideoWorker::onStarted() {
     renderer->setStatusController(renderController);
-    denoiser->setStatusController(renderController);
+    // Denoising overlaps the next render; its progress would mix with the render's on the bar.
+    denoiser->setStatusController(std::make_shared<StatusController>());
     encoder->setStatusController(secondary);
     // A Cancel of the job reaches the renderer, which listens to its own controller, and the
     // encoder and the reader, which listen to the secondary one.
@@ -219,24 +208,44 @@ void SimulationVideoWorker::onStarted() {
 
     const auto camera = renderer->cameraController();
     const RotationAxis axis = camera->rotationAxis();
-    for (std::uint32_t i = 0; !failed && !interrupted() && i < frames;) {
-        publish(tr("Rendering image %1 of %2").arg(i + 1).arg(frames), Status::RUNNING,
-                static_cast<unsigned char>(std::lround(100.0 * i / frames)));
-        camera->rotate(float(startAngle + i * angleIncrement), axis);
-        denoise = SessionSettings::instance()->value(SessionProperties::Options::DENOISER_ENABLED).toBool();
-        const std::optional<QImage> image =
-            renderingType == ImageRenderingType::SINGLE_IMAGE ? generateSingleImage() : generateAnaglyph();
-        if (interrupted())
-            break; // a frame finished after the Cancel is dropped
-        if (!image) {
-            // Only a Cancel may end a render without a frame; anything else would loop for ever.
-            fail(tr("Image %1 of %2 could not be rendered.").arg(i + 1).arg(frames));
-            break;
+    QString frameFailure;
+    {
+        // Frame n is denoised and encoded here while frame n + 1 renders; one frame waits at most.
+        SerialStageRunner stage;
+        for (std::uint32_t i = 0; !failed && !interrupted() && i < frames;) {
+            publish(tr("Rendering image %1 of %2").arg(i + 1).arg(frames), Status::RUNNING,
+                    static_cast<unsigned char>(std::lround(100.0 * i / frames)));
+            camera->rotate(float(startAngle + i * angleIncrement), axis);
+            const bool denoised =
+                SessionSettings::instance()->value(SessionProperties::Options::DENOISER_ENABLED).toBool();
+            std::optional<RawFrame> raw =
+                renderingType == ImageRenderingType::SINGLE_IMAGE ? generateSingleImage() : generateAnaglyph();
+            if (interrupted())
+                break; // a frame finished after the Cancel is dropped
+            if (!raw) {
+                // Only a Cancel may end a render without a frame; anything else would loop for ever.
+                frameFailure = tr("Image %1 of %2 could not be rendered.").arg(i + 1).arg(frames);
+                break;
+            }
+            const bool queued = stage.submit([this, frame = std::move(*raw), denoised]() -> std::expected<void, QString> {
+                const QImage image = composeFrame(frame, denoised);
+                // Nothing more goes in once the job is cancelled.
+                if (interrupted())
+                    return {};
+                return encoder->addFrame(image);
+            });
+            if (!queued)
+                break; // an earlier frame failed: finish() tells why
+            ++i;
         }
-        if (const auto added = encoder->addFrame(*image); !added)
-            fail(added.error());
-        ++i;
-    }
+        if (interrupted()) {
+            stage.cancel();
+        } else if (const auto staged = stage.finish(); !staged && frameFailure.isEmpty()) {
+            frameFailure = staged.error();
+        }
+    } // the stage thread has ended: the encoder is the job's alone again
+    if (!frameFailure.isEmpty() && !interrupted())
+        fail(frameFailure);
 
     if (!failed && !interrupted()) {
         publish(tr("Final stage"), Status::RUNNING, 100);

@@ -1,8 +1,9 @@
 // The job behind a simulation video: turns the camera of an offline renderer frame by frame,
 // renders each frame (one view, or a left and a right view combined into an anaglyph), denoises
 // it when the option says so, feeds the encoder and finishes the file; then it can read the file
-// back for the "Video" tab. The primary controller counts frames, the secondary one shows the
-// step inside a frame, then encoding, then loading.
+// back for the "Video" tab. Denoising and encoding of a frame run on a stage thread while the
+// next frame renders. The primary controller counts frames, the secondary one shows the renders
+// of the current frame, then encoding, then loading.
 #pragma once
 
 #include "common/StatusController.h"
@@ -55,10 +56,16 @@ public:
     // failed (likewise, and error emitted).
     void onStarted();
 
-    // Render step of one frame at the camera's current rotation; empty when the job was
-    // interrupted or the renderer gave nothing.
-    std::optional<QImage> generateSingleImage();
-    std::optional<QImage> generateAnaglyph();
+    // The renders of one frame at the camera's current rotation: one view, or the left and the
+    // right view of an anaglyph. Empty when the job was interrupted or the renderer gave nothing.
+    struct RawFrame {
+        QImage left;
+        QImage right; // null for a single view
+    };
+    std::optional<RawFrame> generateSingleImage();
+    std::optional<RawFrame> generateAnaglyph();
+    // The frame as encoded: denoised when asked, a pair combined into the anaglyph.
+    QImage composeFrame(const RawFrame& frame, bool denoised) const;
     // Reads the written file back and emits videoLoaded; the reason when it cannot.
     std::expected<void, QString> loadGeneratedVideo();
 
@@ -76,7 +83,6 @@ signals:
 
 private:
     std::optional<QImage> renderStep(const ProgressBand& band);
-    QImage denoiseStep(const QImage& image, const ProgressBand& band);
     // Relays the render controller's statuses into the band on the secondary bar.
     QMetaObject::Connection relay(const ProgressBand& band);
     void drainRendererProgress();
@@ -102,7 +108,6 @@ private:
     QString path;
     bool backAndForth = false;
     qint64 readBackBudget;
-    bool denoise = false;
     bool failed = false;
 };
 

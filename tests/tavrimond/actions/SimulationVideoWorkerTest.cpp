@@ -76,7 +76,6 @@ struct EncoderTrace {
     std::mutex mutex;
     int begins = 0, ends = 0;
     std::vector<QSize> frames;
-    std::vector<float> rotations; // the camera's rotation when each frame came in
     bool destroyed = false;
 };
 
@@ -86,8 +85,7 @@ class StandInEncoder : public VideoEncoder {
 public:
     enum Step { NONE, BEGIN, ADD_FRAME, END };
 
-    StandInEncoder(std::shared_ptr<EncoderTrace> trace, std::shared_ptr<CameraController> camera)
-        : trace(std::move(trace)), camera(std::move(camera)) {}
+    explicit StandInEncoder(std::shared_ptr<EncoderTrace> trace) : trace(std::move(trace)) {}
     ~StandInEncoder() override { trace->destroyed = true; }
 
     Step failing = NONE;
@@ -104,7 +102,6 @@ public:
         {
             std::lock_guard lock(trace->mutex);
             trace->frames.push_back(image.size());
-            trace->rotations.push_back(camera->rotation());
         }
         return step(ADD_FRAME, int(trace->frames.size()));
     }
@@ -123,7 +120,6 @@ private:
     }
 
     std::shared_ptr<EncoderTrace> trace;
-    std::shared_ptr<CameraController> camera;
 };
 
 class SimulationVideoWorkerTest : public ActionTest {
@@ -169,7 +165,7 @@ protected:
                                                          std::function<void(StandInEncoder&)> setUp = {}) {
         auto r = renderer();
         camera = r->cameraController();
-        auto encoder = std::make_unique<StandInEncoder>(trace, camera);
+        auto encoder = std::make_unique<StandInEncoder>(trace);
         if (setUp)
             setUp(*encoder);
         return worker(std::move(r), std::move(encoder), job, output);
@@ -234,6 +230,9 @@ protected:
 
 TEST_F(SimulationVideoWorkerTest, ARunReportsEachFrameAndTurnsTheCameraThroughTheSweep) {
     auto w = standInWorker({}, path("turn.mp4"));
+    std::vector<float> turns;
+    QObject::connect(camera.get(), &CameraController::cameraUpdated, camera.get(),
+                     [&] { turns.push_back(camera->rotation()); }, Qt::DirectConnection);
     QSignalSpy loaded(w.get(), &SimulationVideoWorker::videoLoaded);
     run(*w);
 
@@ -249,10 +248,11 @@ TEST_F(SimulationVideoWorkerTest, ARunReportsEachFrameAndTurnsTheCameraThroughTh
 
     EXPECT_EQ(trace->begins, 1);
     EXPECT_EQ(trace->ends, 1);
-    ASSERT_EQ(trace->rotations.size(), 3u);
-    const float turns[] = {-0.1f, 0.0f, 0.1f};
+    ASSERT_EQ(turns.size(), 3u);
+    ASSERT_EQ(trace->frames.size(), 3u);
+    const float expectedTurns[] = {-0.1f, 0.0f, 0.1f};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(trace->rotations[i], turns[i], 1e-6);
+        EXPECT_NEAR(turns[i], expectedTurns[i], 1e-6);
         EXPECT_EQ(trace->frames[i], QSize(32, 24));
     }
     // Auto-load off: nothing read back.
@@ -295,10 +295,8 @@ TEST_F(SimulationVideoWorkerTest, EachKindOfFrameFillsItsBandsOfTheSecondBar) {
         Bands bands;
     } cases[] = {
         {"single", ImageRenderingType::SINGLE_IMAGE, false, {{"Generating image...", 0, 100}}},
-        {"single denoised",
-         ImageRenderingType::SINGLE_IMAGE,
-         true,
-         {{"Generating image...", 0, 50}, {"Denoising image...", 50, 100}}},
+        // Denoising overlaps the next frame's renders: the renders fill the bar either way.
+        {"single denoised", ImageRenderingType::SINGLE_IMAGE, true, {{"Generating image...", 0, 100}}},
         {"anaglyph",
          ImageRenderingType::COLOR_ANAGLYPH,
          false,
@@ -306,10 +304,7 @@ TEST_F(SimulationVideoWorkerTest, EachKindOfFrameFillsItsBandsOfTheSecondBar) {
         {"anaglyph denoised",
          ImageRenderingType::COLOR_ANAGLYPH,
          true,
-         {{"Generating left image...", 0, 25},
-          {"Generating right image...", 25, 50},
-          {"Denoising left image...", 50, 75},
-          {"Denoising right image...", 75, 100}}},
+         {{"Generating left image...", 0, 50}, {"Generating right image...", 50, 100}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -328,8 +323,13 @@ TEST_F(SimulationVideoWorkerTest, EachKindOfFrameFillsItsBandsOfTheSecondBar) {
             EXPECT_GE(seenLow, low) << message.toStdString();
             EXPECT_EQ(seenHigh, high) << message.toStdString();
         }
-        for (const Status& s : frameLog.all())
+        for (const Status& s : frameLog.all()) {
             EXPECT_FALSE(s.isTerminal()) << s.getMessage().toStdString();
+            EXPECT_FALSE(s.getMessage().startsWith("Denoising")) << s.getMessage().toStdString();
+        }
+        // Denoised or not, every frame reaches the encoder.
+        EXPECT_EQ(trace->frames.size(), 1u);
+        trace = std::make_shared<EncoderTrace>();
     }
 }
 
@@ -339,14 +339,15 @@ TEST_F(SimulationVideoWorkerTest, ACancelAtAnyStageEndsInterruptedWithNothingMor
         QString cancelAt;             // primary message that triggers the Cancel, or empty
         StandInEncoder::Step encoderStep; // else the encoder step that triggers it
         int encoderFrame;
-        int framesEncoded;
+        int fewestEncoded; // frames rendered before the Cancel may still be on their way in
+        int mostEncoded;   // never a frame rendered after it
         int ends;
     } cases[] = {
         // The frame in flight when the Cancel comes is dropped.
-        {"during frame 3 of 5", "Rendering image 3 of 5", StandInEncoder::NONE, 0, 2, 0},
-        {"while frame 2 goes in", "", StandInEncoder::ADD_FRAME, 2, 2, 0},
-        {"during encoding", "", StandInEncoder::END, 0, 5, 1},
-        {"before the first frame", "Initialization", StandInEncoder::NONE, 0, 0, 0},
+        {"during frame 3 of 5", "Rendering image 3 of 5", StandInEncoder::NONE, 0, 0, 2, 0},
+        {"while frame 2 goes in", "", StandInEncoder::ADD_FRAME, 2, 2, 2, 0},
+        {"during encoding", "", StandInEncoder::END, 0, 5, 5, 1},
+        {"before the first frame", "Initialization", StandInEncoder::NONE, 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -376,7 +377,8 @@ TEST_F(SimulationVideoWorkerTest, ACancelAtAnyStageEndsInterruptedWithNothingMor
 
         expectOneTerminal(Status::INTERRUPTED);
         EXPECT_EQ(primaryLog.all().back().getMessage(), "Interrupted");
-        EXPECT_EQ(int(trace->frames.size()), c.framesEncoded);
+        EXPECT_GE(int(trace->frames.size()), c.fewestEncoded);
+        EXPECT_LE(int(trace->frames.size()), c.mostEncoded);
         EXPECT_EQ(trace->ends, c.ends);
         EXPECT_FALSE(primaryLog.messages().contains("Loading video"));
         if (c.ends == 0)
