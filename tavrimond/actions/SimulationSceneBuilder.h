@@ -27,11 +27,11 @@ struct SimulationScene {
     double distance = 0.0;    // camera distance: the interlacing distance
     double width = 0.0;       // printed area shown on the back panel
     double height = 0.0;
-    QString imagePath;
+    QString imagePath{};
     double imageScale = 1.0;  // enlargement of the image about the panel's centre
     double borderSize = 0.0;
-    QColor frameColor;
-    QColor backgroundColor;
+    QColor frameColor{};
+    QColor backgroundColor{};
     DefaultSceneFactory::LensOrientation orientation = DefaultSceneFactory::VERTICAL;
     RotationAxis axis = Y_AXIS; // the axis the print turns about, across the lenses
     double angleOfView = 0.0;   // degrees

@@ -120,8 +120,9 @@ TEST_F(SaveFileTest, AFailedSyncFailsTheSaveAndKeepsTheOlderFile) {
         EXPECT_TRUE(saved.error().contains("synced")) << saved.error().toStdString();
         EXPECT_TRUE(saved.error().contains("Input/output error")) << saved.error().toStdString();
         EXPECT_EQ(QFile::exists(path(name)), existed);
-        if (existed)
+        if (existed) {
             EXPECT_EQ(readAll(path(name)), "old");
+        }
     }
     EXPECT_EQ(entries(), QStringList{"old.png"});
 }

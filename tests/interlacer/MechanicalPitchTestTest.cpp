@@ -182,8 +182,9 @@ TEST_F(MechanicalPitchTestChart, EveryStripShowsTheBlackThirdOfItsLensesAndTheRe
         // alike (away from the label), the rows and columns around it are white.
         const int bottom = y + int(layout.stripHeight()) - 1;
         for (int x = e; x < e + ws; ++x) {
-            if (x < 350 || x > 650)
+            if (x < 350 || x > 650) {
                 ASSERT_EQ(image.pixel(x, bottom), image.pixel(x, y)) << "strip " << i + 1 << " column " << x;
+            }
             if (isDark(image.pixel(x, y))) {
                 ASSERT_TRUE(isWhite(image.pixel(x, y - 1))) << "strip " << i + 1 << " column " << x;
                 ASSERT_TRUE(isWhite(image.pixel(x, bottom + 1))) << "strip " << i + 1 << " column " << x;

@@ -291,8 +291,9 @@ TEST_F(InterlaceCommandLine, DispatcherChoosesTheHeadlessCommandOnlyForTheExactP
         const ProgramRun result = run(c.headless ? c.arguments : c.arguments + QStringList{"--version"});
         const bool headless = result.err.startsWith("Input directory is mandatory.\n\n");
         EXPECT_EQ(headless, c.headless) << c.arguments.join(' ').toStdString();
-        if (headless)
+        if (headless) {
             EXPECT_EQ(result.exitCode, 1);
+        }
     }
     // The pair may stand after all the options; those keep their meaning.
     const ProgramRun result = run(without(base(), "--transition-speed") << "--cmd" << "interlace");

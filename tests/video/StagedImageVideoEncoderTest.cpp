@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         // An older, longer sequence of the same name and a file of another sequence.
-        for (const QString& name : {"turn_001.png", "turn_002.png", "turn_003.png", "turn_004.png", "other_001.png"})
+        for (const char* name : {"turn_001.png", "turn_002.png", "turn_003.png", "turn_004.png", "other_001.png"})
             ASSERT_TRUE(flatImage(Qt::yellow, 8, 8).save(file(name)));
     }
     QString file(const QString& name) const { return dir.filePath(name); }
@@ -81,9 +81,10 @@ TEST_F(StagedImageVideoEncoderTest, AnExportDroppedOrFailingHalfWayLeavesTheFold
             ASSERT_TRUE(encoder.begin());
             for (int i = 0; i < 3; ++i)
                 ASSERT_TRUE(encoder.addFrame(flatImage(Qt::blue)));
-            if (c.lostStagedFrame)
+            if (c.lostStagedFrame) {
                 ASSERT_TRUE(QFile::remove(encoder.stagingPath() +
                                           QString("/turn_%1.png").arg(*c.lostStagedFrame, 3, 10, QChar('0'))));
+            }
             if (c.callEnd) {
                 const auto ended = encoder.end();
                 ASSERT_FALSE(ended);

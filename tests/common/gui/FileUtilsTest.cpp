@@ -361,8 +361,9 @@ TEST_F(FileUtilsTest, CleanFolderCustomizationLeavesTheFolderViewAndButtons) {
         for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
             EXPECT_FALSE(edit->isVisibleTo(&dialog)) << edit->objectName().toStdString();
         for (QLabel* label : dialog.findChildren<QLabel*>()) {
-            if (label->text().contains("file", Qt::CaseInsensitive) || label->text().contains("type", Qt::CaseInsensitive))
+            if (label->text().contains("file", Qt::CaseInsensitive) || label->text().contains("type", Qt::CaseInsensitive)) {
                 EXPECT_FALSE(label->isVisibleTo(&dialog)) << label->text().toStdString();
+            }
         }
         const QList<QComboBox*> combos = dialog.findChildren<QComboBox*>();
         ASSERT_GE(combos.size(), 2);

@@ -91,8 +91,9 @@ TEST_F(InterlacerPayloadBuilderTest, OrientationTransitionLensSizeAndStretchTabl
         EXPECT_EQ(data.transitionType, c.expectedTransition);
         EXPECT_EQ(data.stretchEnabled, !c.keepHeight);
         ASSERT_EQ(data.lensSize.has_value(), c.expectedLensSize.has_value());
-        if (c.expectedLensSize)
+        if (c.expectedLensSize) {
             EXPECT_DOUBLE_EQ(*data.lensSize, *c.expectedLensSize);
+        }
     }
 }
 

@@ -116,8 +116,9 @@ TEST_F(SaveProjectActionTest, AProjectFromAnotherNameIsSavedUnderItWithTheExtens
         ModalScript script(steps);
         action.trigger();
         script.expectDone();
-        if (c.answer != QMessageBox::NoButton)
+        if (c.answer != QMessageBox::NoButton) {
             EXPECT_EQ(box.title, "Confirm Save");
+        }
         if (c.written) {
             ASSERT_EQ(saved.count(), 1);
             EXPECT_EQ(saved[0][0].toString(), target);

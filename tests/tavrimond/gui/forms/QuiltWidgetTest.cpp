@@ -111,8 +111,9 @@ TEST(QuiltWidgetTest, GenerateReportsBadBlocksAndKeepsTheDialogOpen) {
         const auto [accepted, box] = q.generate();
         EXPECT_EQ(accepted, c.accepted) << c.width.toStdString() << " x " << c.height.toStdString();
         EXPECT_EQ(box.text, c.message);
-        if (box.shown)
+        if (box.shown) {
             EXPECT_EQ(box.title, "Error");
+        }
         EXPECT_EQ(q.text("blockWidthField"), c.width);
     }
 }

@@ -51,8 +51,9 @@ TEST(ScreenshotWidgetTest, GenerateReportsEveryProblemAndAcceptsOnlyAValidSize) 
         const MessageBox box = messageBoxDuring([&] { host.field<QPushButton>("generateButton")->click(); });
         EXPECT_EQ(box.shown, !c.messages.isEmpty());
         EXPECT_EQ(box.text, c.messages);
-        if (box.shown)
+        if (box.shown) {
             EXPECT_EQ(box.title, "Error");
+        }
         EXPECT_EQ(host.dialog.result(), c.messages.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
     }
 }

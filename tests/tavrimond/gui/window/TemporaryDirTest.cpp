@@ -109,8 +109,9 @@ TEST_F(TemporaryDirTest, OnlyALeftoverOfThisProgramDirectlyUnderTheRootIsRemoved
         } else {
             EXPECT_EQ(stillThere, existedBefore);
         }
-        if (QString(c.what).startsWith("link"))
+        if (QString(c.what).startsWith("link")) {
             EXPECT_TRUE(QFile::exists(sandbox.path() + "/precious/frame-0001.png"));
+        }
         // This run's folder replaces the record.
         EXPECT_EQ(settings->value(DELETE_DIR).toString(), dir.getPath());
         EXPECT_NE(dir.getPath(), recorded);
