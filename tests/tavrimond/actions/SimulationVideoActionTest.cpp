@@ -250,6 +250,35 @@ TEST_F(SimulationVideoActionTest, OlderFramesAreReplacedOnlyAfterTheUserAgreed) 
     EXPECT_EQ(QImage(path("Video_002.png")).size(), QSize(640, 360));
 }
 
+TEST_F(SimulationVideoActionTest, AnExistingVideoIsAskedAboutOnceUnderTheNameWritten) {
+    project->simulation()->simulationVideo()->setFormat(VideoFormat::MP4);
+    for (const char* name : {"turn_2.mp4", "clip.mp4"}) {
+        QFile older(path(name));
+        ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+        older.write("an older video");
+    }
+    // The placeholder rule turns the accepted name into one that exists: asked here; No brings
+    // the save dialog back.
+    {
+        BoxSeen box;
+        ModalScript script({generate(), acceptFile("turn_[###]_2.mp4"), answerBox(QMessageBox::No, &box),
+                            rejectDialog()});
+        action->trigger();
+        script.expectDone();
+        EXPECT_EQ(box.text, "The file \"turn_2.mp4\" already exists.\nDo you want to replace it?");
+    }
+    // The name accepted is the name written: the save dialog's own question is the only one.
+    QSignalSpy pause(mediator.get(), &SimulationMediator::pause);
+    BoxSeen box;
+    ModalScript script({generate(), acceptFile("clip.mp4"), answerBox(QMessageBox::Yes, &box)});
+    script.ignore(isVideoProgress);
+    action->trigger();
+    waitForRun(pause);
+    script.expectDone();
+    EXPECT_EQ(box.title, "Confirm Save");
+    EXPECT_GT(QFileInfo(path("clip.mp4")).size(), qint64(sizeof("an older video")));
+}
+
 TEST_F(SimulationVideoActionTest, AVideoThatCannotBeWrittenIsToldAsAnError) {
     QSignalSpy pause(mediator.get(), &SimulationMediator::pause);
     QSignalSpy loaded(action, &SimulationVideoAction::videoLoaded);
