@@ -5,6 +5,7 @@
 // synthetic noisy 600 x 900 frame and the WebM and MP4 encoders on 48 frames of that size.
 // Usage: video_bench [--out DIR] [--repeat N] [--frames N] [--angle DEGREES] [--no-single] [--no-export]
 //                    [--no-render] [--reference PNG] [--compare-reference PNG] [--serial-export]
+//                    [--samples 4,8,20]
 // --angle turns the camera about the print for the single frames; --no-export skips the export.
 // --out writes the frames (raw, denoised, reference) there as PNG for a look. --reference takes the
 // 1024-sample frame from an earlier --out instead of rendering it (quick turns while tuning);
@@ -166,7 +167,7 @@ constexpr int WIDTH = 1280, HEIGHT = 720;
 // `earlierReference`: one to compare the fresh reference with (a change of the renderer must not
 // move the converged picture).
 void measureRealFrames(int repeat, double degrees, const QString& outDir, const QString& savedReference,
-                       const QString& earlierReference) {
+                       const QString& earlierReference, const std::vector<int>& sampleCounts) {
     PrintRenderer print;
     print.turn(degrees * std::numbers::pi / 180.0);
     ImageDenoiser denoiser;
@@ -198,7 +199,7 @@ void measureRealFrames(int repeat, double degrees, const QString& outDir, const 
 
     std::printf("%-8s %-26s %-26s %-12s %-12s %s\n", "samples", "render s (min/med/max)", "denoise s (min/med/max)",
                 "RMS raw", "RMS denoised", "denoise/render (medians)");
-    for (const int samples : {4, 8, 20}) {
+    for (const int samples : sampleCounts) {
         Timings render, denoise;
         QImage raw, clean;
         for (int i = 0; i < repeat; ++i) {
@@ -321,6 +322,7 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);  // figures show as they come, also into a file
     QString outDir, savedReference, earlierReference;
     int repeat = 3, frames = 96;
+    std::vector<int> sampleCounts{4, 8, 20};
     bool renders = true, single = true, exportVideo = true, pipelined = true;
     double degrees = 0.0;
     for (int i = 1; i < argc; ++i) {
@@ -337,7 +339,11 @@ int main(int argc, char** argv) {
             savedReference = QString::fromLocal8Bit(argv[++i]);
         else if (arg == "--compare-reference" && i + 1 < argc)
             earlierReference = QString::fromLocal8Bit(argv[++i]);
-        else if (arg == "--serial-export")
+        else if (arg == "--samples" && i + 1 < argc) {
+            sampleCounts.clear();
+            for (const QString& count : QString::fromLocal8Bit(argv[++i]).split(',', Qt::SkipEmptyParts))
+                sampleCounts.push_back(std::clamp(count.toInt(), 1, 4096));
+        } else if (arg == "--serial-export")
             pipelined = false;
         else if (arg == "--no-single")
             single = false;
@@ -351,7 +357,7 @@ int main(int argc, char** argv) {
     std::printf("%d cores, load average %s\n", QThread::idealThreadCount(), qPrintable(loadAverage()));
     if (renders) {
         if (single)
-            measureRealFrames(repeat, degrees, outDir, savedReference, earlierReference);
+            measureRealFrames(repeat, degrees, outDir, savedReference, earlierReference, sampleCounts);
         if (exportVideo)
             measureRotationExport(frames, outDir, pipelined);
     }

@@ -1,7 +1,9 @@
-// Denoising of rendered frames: isolated fireflies are replaced by their neighbourhood median,
-// then an edge-stopping (bilateral) filter whose colour range follows the frame's own noise level,
-// so a well-converged frame is barely touched, a noisy one is smoothed, and the sharp colour steps
-// between lens stripes stay where they are. On a path-traced 1280 x 720 frame this costs tens of
+// Denoising of rendered frames: isolated fireflies and lost paths are replaced by their
+// neighbourhood median, then an edge-stopping (bilateral) filter whose colour range follows the
+// frame's own noise level, so a well-converged frame is barely touched, a noisy one is smoothed,
+// and the sharp colour steps between lens stripes stay where they are; last, along edges that run
+// with the rows or columns (the lens stripes) pixels are averaged along the edge, which evens out
+// how much of each pixel the samples found on either side. On a path-traced 1280 x 720 frame this costs tens of
 // milliseconds where non-local means took seconds for no better result against a converged render.
 #include "renderer/ImageDenoiser.h"
 
@@ -30,6 +32,15 @@ constexpr double maximumNoise = 30.0;
 // beyond its own on either side, so bands join as if the frame were filtered whole.
 constexpr int bandHeight = 64;
 constexpr int bandOverlap = filterDiameter / 2;
+// Luma steps above (fireflies) and below (lost paths) all but one neighbour that make a pixel an
+// outlier, at the least.
+constexpr double brightOutlier = 64.0;
+constexpr double darkOutlier = 24.0;
+// Window over which the steps across and along an edge are summed, and how many times the steps
+// across must outweigh those along for the pixel to count as on an edge that runs with an axis:
+// twelve lets an edge lean by about half a pixel over the window, so curved edges stay sharp.
+constexpr int edgeWindow = 9;
+constexpr float dominance = 12.0f;
 
 // Immerkaer's fast noise estimate on the luma: the Laplacian-like kernel cancels smooth
 // shading and leaves the pixel noise.
@@ -48,36 +59,87 @@ double noiseOfGrey(const cv::Mat& grey) {
 
 double luma(const cv::Vec3b& rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]; }
 
-// Replaces pixels far brighter than all but one of their eight neighbours by the median of their
-// 3 x 3 neighbourhood: single-path fireflies (also two side by side) that an edge-stopping filter
-// would keep as an edge. A thin bright line, such as a lens stripe one pixel wide, has two bright
-// neighbours along it and stays.
-void removeFireflies(cv::Mat& rgb, double noise) {
+// Replaces pixels far brighter or far darker than all but one of their eight neighbours by the
+// median of their 3 x 3 neighbourhood: single paths that found a light the others missed
+// (fireflies) or lost the light the others found (a sample that left through the glass into the
+// dark), also two side by side, which an edge-stopping filter would keep as an edge. A thin line,
+// such as a lens stripe one pixel wide, has two like neighbours along it and stays.
+void removeOutliers(cv::Mat& rgb, double noise) {
     if (rgb.rows < 3 || rgb.cols < 3)
         return;
     cv::Mat median;
     cv::medianBlur(rgb, median, 3);
     const cv::Mat source = rgb.clone();
-    const double threshold = std::max(64.0, 6.0 * noise);
+    const double bright = std::max(brightOutlier, 6.0 * noise);
+    const double dark = std::max(darkOutlier, 6.0 * noise);
     cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const auto* med = median.ptr<cv::Vec3b>(y);
             auto* out = rgb.ptr<cv::Vec3b>(y);
             for (int x = 0; x < rgb.cols; ++x) {
                 const double centre = luma(source.at<cv::Vec3b>(y, x));
-                if (centre - luma(med[x]) <= threshold)
-                    continue;  // nearly every pixel: not even far above its median
-                double brightest = 0.0, second = 0.0;
+                const double fromMedian = centre - luma(med[x]);
+                if (fromMedian <= bright && -fromMedian <= dark)
+                    continue;  // nearly every pixel: near its median
+                // The second brightest and second darkest neighbour.
+                double brightest = -1.0, secondBrightest = -1.0, darkest = 256.0, secondDarkest = 256.0;
                 for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, rgb.rows - 1); ++ny)
                     for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, rgb.cols - 1); ++nx) {
                         if (nx == x && ny == y)
                             continue;
                         const double l = luma(source.at<cv::Vec3b>(ny, nx));
-                        second = std::max(second, std::min(l, brightest));
+                        secondBrightest = std::max(secondBrightest, std::min(l, brightest));
                         brightest = std::max(brightest, l);
+                        secondDarkest = std::min(secondDarkest, std::max(l, darkest));
+                        darkest = std::min(darkest, l);
                     }
-                if (centre - second > threshold)
+                if (centre - secondBrightest > bright || secondDarkest - centre > dark)
                     out[x] = med[x];
+            }
+        }
+    });
+}
+
+// Along edges that run with a frame axis (the lens stripes of a print, whose lenses run with the
+// frame's rows or columns), neighbours along the edge share the same true value: the error left
+// there is how much of each pixel the few samples found on either side. Where the differences
+// across one axis dominate those along it, the pixel is averaged with its neighbours along the
+// edge only, which evens that out without softening the step across it.
+void smoothAlongAxisEdges(cv::Mat& rgb, double noise) {
+    if (rgb.rows < edgeWindow || rgb.cols < edgeWindow)
+        return;
+    // Signed steps to the right and downward neighbour, summed over the window per channel: along
+    // an edge the noise steps up and down and cancels, across it every row steps the same way.
+    // Channels apart: a red to blue edge can keep the same luma.
+    cv::Mat values;
+    rgb.convertTo(values, CV_32FC3);
+    cv::Mat dx = cv::Mat::zeros(values.size(), CV_32FC3), dy = cv::Mat::zeros(values.size(), CV_32FC3);
+    cv::subtract(values.colRange(1, values.cols), values.colRange(0, values.cols - 1), dx.colRange(0, values.cols - 1));
+    cv::subtract(values.rowRange(1, values.rows), values.rowRange(0, values.rows - 1), dy.rowRange(0, values.rows - 1));
+    cv::Mat sumX, sumY;
+    cv::boxFilter(dx, sumX, -1, cv::Size(edgeWindow, edgeWindow), cv::Point(-1, -1), false, cv::BORDER_REFLECT);
+    cv::boxFilter(dy, sumY, -1, cv::Size(edgeWindow, edgeWindow), cv::Point(-1, -1), false, cv::BORDER_REFLECT);
+    cv::Mat across, along;
+    cv::transform(cv::abs(sumX), across, cv::Matx13f(1.0f, 1.0f, 1.0f));
+    cv::transform(cv::abs(sumY), along, cv::Matx13f(1.0f, 1.0f, 1.0f));
+    cv::Mat vertical, horizontal;  // the frame smoothed along columns and along rows
+    const cv::Mat kernel = (cv::Mat_<float>(9, 1) << 1, 8, 28, 56, 70, 56, 28, 8, 1) / 256.0f;
+    cv::sepFilter2D(rgb, vertical, -1, cv::Mat::ones(1, 1, CV_32F), kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+    cv::sepFilter2D(rgb, horizontal, -1, kernel.t(), cv::Mat::ones(1, 1, CV_32F), cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
+    // An edge at all: the summed steps across stand well above what noise alone makes.
+    const float present = float(edgeWindow) * float(std::max(24.0, 3.0 * noise));
+    cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& rows) {
+        for (int y = rows.start; y < rows.end; ++y) {
+            const float* a = across.ptr<float>(y);
+            const float* b = along.ptr<float>(y);
+            const auto* v = vertical.ptr<cv::Vec3b>(y);
+            const auto* h = horizontal.ptr<cv::Vec3b>(y);
+            auto* out = rgb.ptr<cv::Vec3b>(y);
+            for (int x = 0; x < rgb.cols; ++x) {
+                if (a[x] > present && a[x] > dominance * b[x])
+                    out[x] = v[x];  // steps across columns: a vertical edge
+                else if (b[x] > present && b[x] > dominance * a[x])
+                    out[x] = h[x];
             }
         }
     });
@@ -123,7 +185,7 @@ QImage ImageDenoiser::denoise(const QImage& image) const {
         cv::cvtColor(input, grey, cv::COLOR_RGB2GRAY);
         const double noise = std::min(noiseOfGrey(grey), maximumNoise);
         cv::Mat working = input.clone();
-        removeFireflies(working, noise);
+        removeOutliers(working, noise);
         // The estimate sees the luma, whose noise is lower than each channel's, and the range
         // compares three channels at once: hence the generous factor.
         const double rangeSigma = rangePerNoise * noise;
@@ -138,8 +200,10 @@ QImage ImageDenoiser::denoise(const QImage& image) const {
             const int to = std::min(h, bottom + bandOverlap);
             cv::bilateralFilter(working.rowRange(from, to), band, filterDiameter, rangeSigma, spatialSigma);
             band.rowRange(top - from, bottom - from).copyTo(output.rowRange(top, bottom));
-            reportProgress(double(bottom) / h);
+            reportProgress(0.9 * double(bottom) / h);
         }
+        smoothAlongAxisEdges(output, noise);
+        reportProgress(1.0);
         return result;
     } catch (const std::exception& error) {
         qWarning().noquote() << "Denoising error:" << error.what();

@@ -204,7 +204,9 @@ TEST(ImageDenoiserTest, OnARenderedPrintLowersTheErrorAndKeepsLensStripeEdgesSha
     } cases[] = {
         {"straight on, 4 samples", 0.0, 4},
         {"turned, 4 samples", 6.0, 4},
-        {"turned, 8 samples", 6.0, 8},
+        // Eight samples of this view are within 2.6 levels of the reference already (stratified
+        // pixel samples, no reflect-or-refract noise): two make the noisier frame.
+        {"turned, 2 samples", 6.0, 2},
     };
     for (const auto& c : cases) {
         renderer.cameraController()->rotate(float(c.degrees * std::numbers::pi / 180.0), Y_AXIS);

@@ -40,11 +40,40 @@ inline std::uint32_t hash(std::uint32_t x) {
 
 inline float unit(std::uint32_t x) { return float(x >> 8) * (1.0f / 16777216.0f); }
 
-// Steps of the three-dimensional Kronecker (R3) sequence in 32-bit fixed point: pixel jitter and
-// the first glass choice stay evenly spread for every sample count, each pixel with its own offset.
-constexpr std::uint32_t R3_A = 3518319153u;
-constexpr std::uint32_t R3_B = 2882110345u;
-constexpr std::uint32_t R3_C = 2360945575u;
+// Sample positions of a pixel: the first two dimensions of the Sobol sequence (van der Corput and
+// its (0,2) partner), Owen-scrambled with a hash per pixel and dimension. Every prefix of 2^k
+// samples puts one sample in each of the 2^k strata of every elementary-interval shape of the
+// pixel (halves, quarters, columns, rows ...), and the scrambling keeps that while making pixels
+// independent: coverage of an edge converges about as 1/N instead of 1/sqrt(N).
+inline std::uint32_t reverseBits(std::uint32_t x) {
+    x = ((x >> 1) & 0x55555555u) | ((x & 0x55555555u) << 1);
+    x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+    x = ((x >> 4) & 0x0f0f0f0fu) | ((x & 0x0f0f0f0fu) << 4);
+    x = ((x >> 8) & 0x00ff00ffu) | ((x & 0x00ff00ffu) << 8);
+    return (x >> 16) | (x << 16);
+}
+
+// The second Sobol dimension of sample i, as a 32-bit fraction.
+inline std::uint32_t sobolSecond(std::uint32_t i) {
+    std::uint32_t result = 0;
+    for (std::uint32_t v = 1u << 31; i != 0; i >>= 1, v ^= v >> 1)
+        if (i & 1u)
+            result ^= v;
+    return result;
+}
+
+// A random permutation of the 32-bit fractions that maps every dyadic interval onto a dyadic
+// interval of the same size (nested uniform scrambling), different for every seed: a hash that
+// only lets lower bits change higher ones, applied to the reversed bits.
+inline std::uint32_t owenScramble(std::uint32_t fraction, std::uint32_t seed) {
+    std::uint32_t x = reverseBits(fraction);
+    x += seed;
+    x ^= x * 0x6c50b47cu;
+    x ^= x * 0xb82f1e52u;
+    x ^= x * 0xc7afe638u;
+    x ^= x * 0x8d22f6e6u;
+    return reverseBits(x);
+}
 
 }  // namespace
 
@@ -114,8 +143,9 @@ RenderScene::RenderScene(const SceneSnapshot& snapshot) : m_background(snapshot.
 
 RenderScene::~RenderScene() { rtcReleaseScene(m_scene); }
 
-bool RenderScene::shade(Path& path, unsigned geomID, unsigned primID, float tHit, float u, float v, int bounce,
+bool RenderScene::shade(Path& path, Path* branch, unsigned geomID, unsigned primID, float tHit, float u, float v,
                         std::uint32_t sample) const {
+    const int bounce = path.bounce++;
     if (geomID == RTC_INVALID_GEOMETRY_ID) {
         path.radiance += path.throughput * m_background;
         return false;
@@ -157,6 +187,7 @@ bool RenderScene::shade(Path& path, unsigned geomID, unsigned primID, float tHit
     const float sin2T = eta * eta * (1.0f - cosI * cosI);
     bool reflect = true;
     float cosT = 0.0f;
+    const float3 reflected = dir + n * (2.0f * cosI);
     if (sin2T < 1.0f) {
         cosT = std::sqrt(1.0f - sin2T);
         const float rs = (eta * cosI - cosT) / (eta * cosI + cosT);
@@ -164,10 +195,24 @@ bool RenderScene::shade(Path& path, unsigned geomID, unsigned primID, float tHit
         const float fresnel = 0.5f * (rs * rs + rp * rp);
         const float choice = bounce == 0 ? unit(path.firstChoice)
                                          : unit(hash(path.pixelHash ^ hash(sample * 0x9e3779b9u + std::uint32_t(bounce))));
-        reflect = choice < fresnel;
+        if (branch && bounce == 0) {
+            // Both sides: the refracted path weighted by 1 - F always, the reflected one with
+            // probability F and weight 1, so that the sum keeps the expected value.
+            if (choice < fresnel) {
+                *branch = path;
+                branch->dir = reflected;
+                branch->org = hit + n * m_epsilon;
+                branch->throughput *= mat.color;
+                branch->pixelHash = hash(path.pixelHash ^ 0x510e527fu);
+            }
+            path.throughput = path.throughput * (1.0f - fresnel);
+            reflect = false;
+        } else {
+            reflect = choice < fresnel;
+        }
     }
     if (reflect) {
-        path.dir = dir + n * (2.0f * cosI);
+        path.dir = reflected;
         path.org = hit + n * m_epsilon;
     } else {
         path.dir = normalize(dir * eta + n * (eta * cosI - cosT));
@@ -222,6 +267,31 @@ RenderScene::PixelWindow RenderScene::visibleWindow(const CameraSnapshot& camera
     return {lower(xMin, width), lower(yMin, height), upper(xMax, width), upper(yMax, height)};
 }
 
+std::uint64_t RenderScene::trace(Path& path, Path* branch, std::uint32_t sample) const {
+    RTCIntersectContext context;
+    rtcInitIntersectContext(&context);
+    RTCRayHit rh;
+    for (std::uint64_t rays = 1;; ++rays) {
+        rh.ray.org_x = path.org.x;
+        rh.ray.org_y = path.org.y;
+        rh.ray.org_z = path.org.z;
+        rh.ray.dir_x = path.dir.x;
+        rh.ray.dir_y = path.dir.y;
+        rh.ray.dir_z = path.dir.z;
+        rh.ray.tnear = 0.0f;
+        rh.ray.tfar = std::numeric_limits<float>::infinity();
+        rh.ray.time = 0.0f;
+        rh.ray.mask = ~0u;
+        rh.ray.id = 0;
+        rh.ray.flags = 0;
+        rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
+        rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
+        rtcIntersect1(m_scene, &context, &rh);
+        if (!shade(path, branch, rh.hit.geomID, rh.hit.primID, rh.ray.tfar, rh.hit.u, rh.hit.v, sample))
+            return rays;
+    }
+}
+
 std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, int height, int x0, int y0, int x1,
                                       int y1, int firstSample, int sampleCount, float* accum) const {
     std::uint64_t rays = 0;
@@ -234,9 +304,6 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
 
     // Single rays, all samples of one pixel in a row: its paths cross the same lens and read the
     // same texels, which then stay in the cache.
-    RTCIntersectContext context;
-    rtcInitIntersectContext(&context);
-    RTCRayHit rh;
     for (int y = y0; y < y1; ++y) {
         for (int x = x0; x < x1; ++x) {
             const std::size_t index = std::size_t(y) * std::size_t(width) + std::size_t(x);
@@ -252,10 +319,11 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
             const std::uint32_t h0 = hash(std::uint32_t(index) * 0x9e3779b9u + 0x6a09e667u);
             const std::uint32_t h1 = hash(h0 ^ 0xbb67ae85u);
             const std::uint32_t h2 = hash(h1 ^ 0x3c6ef372u);
+            const std::uint32_t h3 = hash(h2 ^ 0xa54ff53au);
             for (int i = 0; i < sampleCount; ++i) {
                 const std::uint32_t s = std::uint32_t(firstSample + i);
-                const float jx = unit(h0 + s * R3_A);
-                const float jy = unit(h1 + s * R3_B);
+                const float jx = unit(owenScramble(reverseBits(s), h0));
+                const float jy = unit(owenScramble(sobolSecond(s), h1));
                 const float3 dirCamera{vp.left * t + (float(x) + jx) * sxScale,
                                        vp.bottom * t + (float(y) + jy) * syScale, 1.0f};
                 Path path;
@@ -264,26 +332,15 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
                 path.throughput = {1.0f, 1.0f, 1.0f};
                 path.radiance = {};
                 path.pixelHash = h2;
-                path.firstChoice = h2 + s * R3_C;
-                for (int bounce = 0;; ++bounce) {
-                    rh.ray.org_x = path.org.x;
-                    rh.ray.org_y = path.org.y;
-                    rh.ray.org_z = path.org.z;
-                    rh.ray.dir_x = path.dir.x;
-                    rh.ray.dir_y = path.dir.y;
-                    rh.ray.dir_z = path.dir.z;
-                    rh.ray.tnear = 0.0f;
-                    rh.ray.tfar = std::numeric_limits<float>::infinity();
-                    rh.ray.time = 0.0f;
-                    rh.ray.mask = ~0u;
-                    rh.ray.id = 0;
-                    rh.ray.flags = 0;
-                    rh.hit.geomID = RTC_INVALID_GEOMETRY_ID;
-                    rh.hit.instID[0] = RTC_INVALID_GEOMETRY_ID;
-                    rtcIntersect1(m_scene, &context, &rh);
-                    ++rays;
-                    if (!shade(path, rh.hit.geomID, rh.hit.primID, rh.ray.tfar, rh.hit.u, rh.hit.v, bounce, s))
-                        break;
+                // A third dimension, van der Corput over the samples in a shuffled order of their
+                // own, decides the reflection at the first glass hit.
+                path.firstChoice = owenScramble(reverseBits(owenScramble(s, h3)), h2);
+                Path reflected;
+                reflected.bounce = -1;  // none unless the first glass hit samples one
+                rays += trace(path, &reflected, s);
+                if (reflected.bounce >= 0) {
+                    rays += trace(reflected, nullptr, s);
+                    path.radiance += reflected.radiance;
                 }
                 out[0] += path.radiance.x;
                 out[1] += path.radiance.y;

@@ -55,7 +55,11 @@ private:
     };
 
     // One path vertex: adds what the hit emits to `radiance` and returns false when the path
-    // ends, or sets the next ray and returns true.
+    // ends, or sets the next ray and returns true. At the first glass surface a camera ray meets,
+    // `branch` (when given) receives the reflected path whenever the reflection is sampled, and
+    // the path itself goes on refracted, weighted by the transmitted share, instead of choosing
+    // one of the two: the picture then carries no reflect-or-refract noise where the reflection
+    // sees nothing.
     struct Path {
         float3 org;
         float3 dir;
@@ -63,9 +67,12 @@ private:
         float3 radiance;
         std::uint32_t pixelHash;
         std::uint32_t firstChoice;
+        int bounce = 0;
     };
-    bool shade(Path& path, unsigned geomID, unsigned primID, float t, float u, float v, int bounce,
+    bool shade(Path& path, Path* branch, unsigned geomID, unsigned primID, float t, float u, float v,
                std::uint32_t sample) const;
+    // Follows a path to its end and returns the rays cast.
+    std::uint64_t trace(Path& path, Path* branch, std::uint32_t sample) const;
 
     RTCSceneTy* m_scene = nullptr;
     std::vector<Geometry> m_geometry;
