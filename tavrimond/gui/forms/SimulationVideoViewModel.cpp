@@ -5,6 +5,7 @@
 #include "common/SessionSettings.h"
 #include "common/VideoUtils.h"
 #include "common/math/LensUtils.h"
+#include "data/LensOrientationData.h"
 #include "data/NumberUtils.h"
 #include "data/ProjectData.h"
 #include "data/SimulationVideoData.h"
@@ -81,6 +82,11 @@ SimulationVideoViewModel::SimulationVideoViewModel(const std::shared_ptr<Project
             images = image->files()->size();
     }
 
+    // Horizontal lenses are filmed in single images whatever type is stored (the form hides the
+    // choice), so their sweep is never narrowed for two eyes.
+    m_singleImagesOnly = project && project->print() &&
+                         !(project->print()->lensOrientation() == LensOrientationData::VERTICAL);
+
     m_fullAngle = std::abs(angleOfView);
     m_nonFlippingAngle = LensUtils::nonFlippingAngle(m_fullAngle, toUint16(images), toUint16(sideImages));
     m_eyesAngle = VideoUtils::eyesAngle(VideoUtils::STANDARD_EYES_DISTANCE, distance);
@@ -121,7 +127,7 @@ void SimulationVideoViewModel::setNoFlippingEnabled(bool enabled) {
 }
 
 const VideoParams& SimulationVideoViewModel::selectedParams() const {
-    const bool single = m_video->renderingType() == ImageRenderingType::SINGLE_IMAGE;
+    const bool single = m_singleImagesOnly || m_video->renderingType() == ImageRenderingType::SINGLE_IMAGE;
     if (m_video->isNoFlippingEnabled())
         return single ? m_singleNoFlipParams : m_anaglyphNoFlipParams;
     return single ? m_singleParams : m_anaglyphParams;

@@ -1,7 +1,7 @@
 // State of one use of the simulation video form: the project's video settings (written through
 // at once) and the rotation sweep, which the record does not hold. The automatic sweeps of the
 // four choices (flipping or not, single image or anaglyph) are computed once, from the project
-// as it stands when the model is built.
+// as it stands when the model is built. Only vertical lenses make anaglyphs.
 #pragma once
 
 #include "common/VideoParams.h"
@@ -79,6 +79,7 @@ private:
     double m_fullAngle = 0.0;
     double m_nonFlippingAngle = 0.0;
     double m_eyesAngle = 0.0;
+    bool m_singleImagesOnly = false;
     VideoParams m_singleParams;
     VideoParams m_singleNoFlipParams;
     VideoParams m_anaglyphParams;

@@ -37,6 +37,7 @@ struct ProjectSetup {
     unsigned framesPerDegree = 2;
     ImageRenderingType type = ImageRenderingType::SINGLE_IMAGE;
     bool noFlipping = false;
+    bool horizontalLenses = false;
 };
 
 class SimulationVideoViewModelTest : public ::testing::Test {
@@ -53,6 +54,8 @@ protected:
         const auto video = project->simulation()->simulationVideo();
         video->setRenderingType(setup.type);
         video->setNoFlippingEnabled(setup.noFlipping);
+        project->print()->setLensOrientation(setup.horizontalLenses ? LensOrientationData::HORIZONTAL
+                                                                    : LensOrientationData::VERTICAL);
         return project;
     }
 
@@ -87,6 +90,9 @@ TEST_F(SimulationVideoViewModelTest, ComputesTheAutomaticSweepOfEachChoice) {
         {"45.3 rounds down", {.angleOfView = "45.3"}, 91, -22.5, 22.5, 0.5},
         {"colour anaglyph", {.type = colour}, 81, -20.0, 20.0, 0.5},
         {"grey anaglyph", {.type = grey}, 81, -20.0, 20.0, 0.5},
+        // Horizontal lenses are filmed in single images whatever type is stored.
+        {"horizontal lenses", {.type = colour, .horizontalLenses = true}, 91, -22.5, 22.5, 0.5},
+        {"horizontal lenses, close", {.distance = "3", .type = grey, .horizontalLenses = true}, 91, -22.5, 22.5, 0.5},
         // Two views and one side image to blend leave no angle free of flipping.
         {"no flipping range 0", {.images = 2, .sideImages = 1, .noFlipping = true}, 1, 0.0, 0.0, 0.5},
         {"no flipping without images", {.images = 0, .noFlipping = true}, 1, 0.0, 0.0, 0.5},
