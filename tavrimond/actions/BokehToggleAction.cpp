@@ -8,7 +8,6 @@
 #include <QSize>
 
 #include <cmath>
-#include <exception>
 
 namespace tavrimond {
 
@@ -16,37 +15,12 @@ namespace {
 
 const QSize WORKING_SIZE(2000, 2000);
 
-// The outcome of a finished stage; a cancelled or throwing stage counts as a failure.
-BokehProcessor::Outcome outcomeOf(const QFuture<BokehProcessor::Outcome>& future) {
-    try {
-        if (!future.isCanceled() && future.resultCount() > 0)
-            return future.result();
-    } catch (const std::exception& e) {
-        return std::unexpected(QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
-    return std::unexpected(BokehToggleAction::tr("Cancelled"));
-}
-
 } // namespace
 
-BokehToggleAction::BokehToggleAction(QObject* parent)
-    : QAction(parent), statusController(std::make_shared<StatusController>()) {
-    setCheckable(true);
+BokehToggleAction::BokehToggleAction(QObject* parent) : GenerationToggleAction(parent) {
     setObjectName(QStringLiteral("focusViewToggleAction"));
     setIcon(QIcon::fromTheme(QStringLiteral("depth-of-field-2")));
     setToolTip(tr("Refocus image"));
-    connect(this, &QAction::toggled, this, [this](bool on) {
-        if (!on)
-            cancelGeneration();
-    });
-}
-
-BokehToggleAction::~BokehToggleAction() {
-    // Nothing of a running generation can be stored any more (its watchers go with the action),
-    // so its work is stopped rather than left running for nobody.
-    QObject::disconnect(this, nullptr, nullptr, nullptr);
-    statusController->interrupt();
 }
 
 bool BokehToggleAction::isBokehReady(const std::shared_ptr<FileData>& file) {
@@ -57,22 +31,10 @@ bool BokehToggleAction::isUsableBlur(float blur) {
     return std::isfinite(blur) && blur >= MINIMUM_BLUR;
 }
 
-bool BokehToggleAction::isCurrent(const std::shared_ptr<FileData>& file,
-                                  const std::shared_ptr<StatusController>& controller) const {
-    return currentFile && currentFile == file && statusController == controller;
-}
-
 void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoint, float blur) {
     if (!file || file->isBokehImageGenerated() || !isUsableBlur(blur))
         return;
-    cancelGeneration();
-
-    auto controller = std::make_shared<StatusController>();
-    statusController = controller;
-    connect(controller.get(), &StatusController::status, this,
-            [this](const Status& status) { emit statusUpdate(status); });
-    emit generationStarted();
-    currentFile = file;
+    const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     BokehProcessor processor(controller, focusPoint, blur);
     auto [depthStage, refocusStage] = processor.run(file, WORKING_SIZE);
@@ -82,7 +44,7 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
     auto* depthWatcher = new QFutureWatcher<BokehProcessor::Outcome>(this);
     connect(depthWatcher, &QFutureWatcherBase::finished, this, [this, depthWatcher, file, controller] {
         depthWatcher->deleteLater();
-        const BokehProcessor::Outcome outcome = outcomeOf(depthWatcher->future());
+        const BokehProcessor::Outcome outcome = outcomeOf(depthWatcher->future(), tr("Cancelled"));
         if (outcome) {
             if (!file->isDepthThumbnailGenerated()) {
                 file->beginDataChange();
@@ -95,7 +57,7 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
         }
         if (!isCurrent(file, controller))
             return;
-        currentFile.reset();
+        endGeneration();
         emit generationFailed(outcome.error());
     });
 
@@ -104,8 +66,8 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
         refocusWatcher->deleteLater();
         if (!isCurrent(file, controller))
             return;
-        const BokehProcessor::Outcome outcome = outcomeOf(refocusWatcher->future());
-        currentFile.reset();
+        const BokehProcessor::Outcome outcome = outcomeOf(refocusWatcher->future(), tr("Cancelled"));
+        endGeneration();
         if (!outcome) {
             emit generationFailed(outcome.error());
             return;
@@ -120,14 +82,6 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
 
     depthWatcher->setFuture(depthStage);
     refocusWatcher->setFuture(refocusStage);
-}
-
-void BokehToggleAction::cancelGeneration() {
-    statusController->interrupt();
-    if (!currentFile)
-        return;
-    currentFile.reset();
-    emit generationCancelled();
 }
 
 } // namespace tavrimond

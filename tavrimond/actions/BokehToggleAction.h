@@ -3,12 +3,9 @@
 // image's FileData. One generation at a time.
 #pragma once
 
-#include "common/Status.h"
-#include "common/StatusController.h"
+#include "tavrimond/actions/GenerationToggleAction.h"
 
-#include <QAction>
 #include <QPointF>
-#include <QString>
 
 #include <memory>
 
@@ -16,14 +13,13 @@ namespace tavrimond {
 
 class FileData;
 
-class BokehToggleAction : public QAction {
+class BokehToggleAction : public GenerationToggleAction {
     Q_OBJECT
 public:
     // Blur amounts below this (and any that is not a finite number) are no refocus at all.
     static constexpr float MINIMUM_BLUR = 0.0001f;
 
     explicit BokehToggleAction(QObject* parent = nullptr);
-    ~BokehToggleAction() override;
 
     // True when the file already holds its refocused image.
     static bool isBokehReady(const std::shared_ptr<FileData>& file);
@@ -33,22 +29,6 @@ public:
     // Starts a generation (cancelling the running one) unless the pointer is empty, the file
     // already has its refocused image, or the blur is not usable.
     void process(std::shared_ptr<FileData> file, QPointF focusPoint, float blur);
-
-signals:
-    void generationStarted();
-    void generationCompleted(std::shared_ptr<tavrimond::FileData> file);
-    void generationFailed(const QString& error);
-    void generationCancelled();
-    void statusUpdate(const tavrimond::Status& status);
-
-public slots:
-    void cancelGeneration();
-
-private:
-    bool isCurrent(const std::shared_ptr<FileData>& file, const std::shared_ptr<StatusController>& controller) const;
-
-    std::shared_ptr<StatusController> statusController;
-    std::shared_ptr<FileData> currentFile;
 };
 
 } // namespace tavrimond

@@ -7,8 +7,6 @@
 #include <QIcon>
 #include <QSize>
 
-#include <exception>
-
 namespace tavrimond {
 
 namespace {
@@ -18,44 +16,20 @@ const QSize WORKING_SIZE(2000, 2000);
 
 } // namespace
 
-DepthToggleAction::DepthToggleAction(QObject* parent)
-    : QAction(parent), statusController(std::make_shared<StatusController>()) {
-    setCheckable(true);
+DepthToggleAction::DepthToggleAction(QObject* parent) : GenerationToggleAction(parent) {
     setObjectName(QStringLiteral("depthViewToggleAction"));
     setIcon(QIcon::fromTheme(QStringLiteral("depth-view")));
     setToolTip(tr("Generate depth map"));
-    connect(this, &QAction::toggled, this, [this](bool on) {
-        if (!on)
-            cancelGeneration();
-    });
-}
-
-DepthToggleAction::~DepthToggleAction() {
-    // The running generation is interrupted, but nobody hears about it any more.
-    QObject::disconnect(this, nullptr, nullptr, nullptr);
-    cancelGeneration();
 }
 
 bool DepthToggleAction::isDepthMapReady(const std::shared_ptr<FileData>& file) {
     return file && file->isDepthThumbnailGenerated();
 }
 
-bool DepthToggleAction::isCurrent(const std::shared_ptr<FileData>& file,
-                                  const std::shared_ptr<StatusController>& controller) const {
-    return currentFile && currentFile == file && statusController == controller;
-}
-
 void DepthToggleAction::process(const std::shared_ptr<FileData>& file) {
     if (!file || file->isDepthThumbnailGenerated())
         return;
-    cancelGeneration();
-
-    auto controller = std::make_shared<StatusController>();
-    statusController = controller;
-    connect(controller.get(), &StatusController::status, this,
-            [this](const Status& status) { emit statusUpdate(status); });
-    emit generationStarted();
-    currentFile = file;
+    const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     DepthProcessor processor(controller);
     QFuture<DepthProcessor::Result> future = processor.run(file, WORKING_SIZE);
@@ -67,16 +41,8 @@ void DepthToggleAction::process(const std::shared_ptr<FileData>& file) {
         watcher->deleteLater();
         if (!isCurrent(file, controller))
             return;
-        DepthProcessor::Result result = std::unexpected(tr("Depth estimation interrupted"));
-        try {
-            const QFuture<DepthProcessor::Result> done = watcher->future();
-            if (!done.isCanceled() && done.resultCount() > 0)
-                result = done.result();
-        } catch (const std::exception& e) {
-            result = std::unexpected(QString::fromUtf8(e.what()));
-        } catch (...) {
-        }
-        currentFile.reset();
+        const DepthProcessor::Result result = outcomeOf(watcher->future(), tr("Depth estimation interrupted"));
+        endGeneration();
         if (!result) {
             emit generationFailed(result.error());
             return;
@@ -89,14 +55,6 @@ void DepthToggleAction::process(const std::shared_ptr<FileData>& file) {
         emit generationCompleted(file);
     });
     watcher->setFuture(future);
-}
-
-void DepthToggleAction::cancelGeneration() {
-    statusController->interrupt();
-    if (!currentFile)
-        return;
-    currentFile.reset();
-    emit generationCancelled();
 }
 
 } // namespace tavrimond

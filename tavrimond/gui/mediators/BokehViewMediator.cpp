@@ -26,15 +26,10 @@ std::optional<float> parseFloat(const QString& text) {
 BokehViewMediator::BokehViewMediator(BokehPlugin* focusPlugin, BokehToggleAction* toggleAction,
                                      ThumbListViewMediator* thumbMediator, StatusMessagePlugin* statusPlugin,
                                      BokehPlugin* controlsPlugin, DefaultImageFilter* imageFilter, QObject* parent)
-    : QObject(parent), toggleAction(toggleAction), focusPlugin(focusPlugin), thumbMediator(thumbMediator),
-      statusPlugin(statusPlugin), controlsPlugin(controlsPlugin), imageFilter(imageFilter) {
+    : GenerationViewMediator(toggleAction, thumbMediator, statusPlugin, REFOCUSED_IMAGE, parent),
+      bokehToggleAction(toggleAction), focusPlugin(focusPlugin), controlsPlugin(controlsPlugin),
+      imageFilter(imageFilter) {
     connect(toggleAction, &QAction::toggled, this, &BokehViewMediator::onActionToggled);
-    connect(toggleAction, &BokehToggleAction::generationStarted, this, &BokehViewMediator::onGenerationStarted);
-    connect(toggleAction, &BokehToggleAction::generationCompleted, this, &BokehViewMediator::onGenerationCompleted);
-    connect(toggleAction, &BokehToggleAction::generationFailed, this, &BokehViewMediator::onGenerationFailed);
-    connect(toggleAction, &BokehToggleAction::generationCancelled, this, &BokehViewMediator::onGenerationCancelled);
-    connect(toggleAction, &BokehToggleAction::statusUpdate, this, &BokehViewMediator::onStatusUpdate);
-    connect(thumbMediator, &ThumbListViewMediator::currentFileChanged, this, &BokehViewMediator::onCurrentFileChanged);
     connect(focusPlugin, &BokehPlugin::focusParametersChanged, this, &BokehViewMediator::onFocusParametersChanged);
     connect(controlsPlugin, &BokehPlugin::controlsToggled, this,
             [this](bool visible) { this->imageFilter->setSingleCellMode(visible); });
@@ -42,9 +37,7 @@ BokehViewMediator::BokehViewMediator(BokehPlugin* focusPlugin, BokehToggleAction
 
 void BokehViewMediator::setModel(const std::shared_ptr<ProjectData>& model) {
     project = model;
-    toggleAction->cancelGeneration();
-    currentFile.reset();
-    clearFailure();
+    forgetCurrentFile();
 }
 
 void BokehViewMediator::getFocusParametersFromModel(QPointF& point, float& blur) const {
@@ -67,23 +60,19 @@ QString BokehViewMediator::progressText(const Status& status) {
     return status.getMessage();
 }
 
-void BokehViewMediator::clearFailure() {
-    if (!showingFailure)
-        return;
-    showingFailure = false;
-    statusPlugin->setEnabled(false);
+bool BokehViewMediator::isGenerated(const std::shared_ptr<FileData>& file) const {
+    return BokehToggleAction::isBokehReady(file);
 }
 
-void BokehViewMediator::showOrProcessCurrentFile() {
+void BokehViewMediator::process() {
     QPointF point;
     float blur = 0;
     getFocusParametersFromModel(point, blur);
-    if (BokehToggleAction::isBokehReady(currentFile)) {
-        thumbMediator->setPreviewMode(REFOCUSED_IMAGE);
-    } else {
-        thumbMediator->setPreviewMode(NORMAL_IMAGE);
-        toggleAction->process(currentFile, point, blur);
-    }
+    bokehToggleAction->process(currentFile, point, blur);
+}
+
+QString BokehViewMediator::failureText(const QString& error) const {
+    return tr("Focus processing failed: %1").arg(error);
 }
 
 void BokehViewMediator::onActionToggled(bool checked) {
@@ -102,46 +91,17 @@ void BokehViewMediator::onActionToggled(bool checked) {
     }
 }
 
-void BokehViewMediator::onCurrentFileChanged(std::shared_ptr<FileData> file) {
-    if (file == currentFile)
-        return;
-    toggleAction->cancelGeneration();
-    clearFailure();
-    currentFile = file;
-    if (toggleAction->isChecked() && currentFile)
-        showOrProcessCurrentFile();
-}
-
-void BokehViewMediator::onGenerationStarted() {
-    showingFailure = false;
-    statusPlugin->setEnabled(true);
-}
-
 void BokehViewMediator::onStatusUpdate(const Status& status) {
     if (status.getState() != Status::NONE && status.getState() != Status::RUNNING)
         return;
     statusPlugin->setMessage(progressText(status));
 }
 
-void BokehViewMediator::onGenerationCompleted(std::shared_ptr<FileData> file) {
-    statusPlugin->setEnabled(false);
-    if (toggleAction->isChecked() && file && file == currentFile)
-        thumbMediator->setPreviewMode(REFOCUSED_IMAGE);
-}
-
-void BokehViewMediator::onGenerationFailed(const QString& error) {
-    statusPlugin->setMessage(tr("Focus processing failed: %1").arg(error));
-    statusPlugin->setEnabled(true);
-    showingFailure = true;
-}
-
-void BokehViewMediator::onGenerationCancelled() { statusPlugin->setEnabled(false); }
-
 void BokehViewMediator::onFocusParametersChanged(QPointF normalizedPoint, float blurRadius) {
     if (!currentFile)
         return;
-    toggleAction->cancelGeneration();
-    toggleAction->process(currentFile, normalizedPoint, blurRadius);
+    bokehToggleAction->cancelGeneration();
+    bokehToggleAction->process(currentFile, normalizedPoint, blurRadius);
 }
 
 } // namespace tavrimond

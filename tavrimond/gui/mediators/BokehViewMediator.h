@@ -7,8 +7,8 @@
 #include "common/Status.h"
 #include "data/FileData.h"
 #include "data/ProjectData.h"
+#include "tavrimond/gui/mediators/GenerationViewMediator.h"
 
-#include <QObject>
 #include <QPointF>
 #include <QString>
 
@@ -22,7 +22,7 @@ class DefaultImageFilter;
 class StatusMessagePlugin;
 class ThumbListViewMediator;
 
-class BokehViewMediator : public QObject {
+class BokehViewMediator : public GenerationViewMediator {
     Q_OBJECT
 
 public:
@@ -36,34 +36,27 @@ public:
     // The project's focus point and blur; the centre and 0 where they are missing or unreadable.
     void getFocusParametersFromModel(QPointF& point, float& blur) const;
 
-    std::shared_ptr<FileData> getCurrentFile() const { return currentFile; }
-
     // The overlay text for a running status: the message, with its percentage from 1 to 99.
     static QString progressText(const Status& status);
 
 public slots:
     void onActionToggled(bool checked);
-    void onCurrentFileChanged(std::shared_ptr<tavrimond::FileData> file);
-    void onGenerationStarted();
-    void onGenerationCompleted(std::shared_ptr<tavrimond::FileData> file);
-    void onGenerationFailed(const QString& error);
-    void onGenerationCancelled();
     void onFocusParametersChanged(QPointF normalizedPoint, float blurRadius);
-    void onStatusUpdate(const tavrimond::Status& status);
+    // Only running statuses, with their percentage: the end of a refocus is told by the toggle.
+    void onStatusUpdate(const tavrimond::Status& status) override;
+
+protected:
+    bool isGenerated(const std::shared_ptr<FileData>& file) const override;
+    // Refocuses with the project's focus point and blur.
+    void process() override;
+    QString failureText(const QString& error) const override;
 
 private:
-    void showOrProcessCurrentFile();
-    void clearFailure();
-
-    BokehToggleAction* toggleAction;
+    BokehToggleAction* bokehToggleAction;
     BokehPlugin* focusPlugin;
-    ThumbListViewMediator* thumbMediator;
-    StatusMessagePlugin* statusPlugin;
     BokehPlugin* controlsPlugin;
     DefaultImageFilter* imageFilter;
-    std::shared_ptr<FileData> currentFile;
     std::shared_ptr<ProjectData> project;
-    bool showingFailure = false;
 };
 
 } // namespace tavrimond

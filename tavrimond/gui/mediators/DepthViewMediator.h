@@ -3,12 +3,9 @@
 // the progress on the status overlay.
 #pragma once
 
-#include "common/Status.h"
 #include "data/FileData.h"
 #include "data/ProjectData.h"
-
-#include <QObject>
-#include <QString>
+#include "tavrimond/gui/mediators/GenerationViewMediator.h"
 
 #include <memory>
 
@@ -18,7 +15,7 @@ class DepthToggleAction;
 class StatusMessagePlugin;
 class ThumbListViewMediator;
 
-class DepthViewMediator : public QObject {
+class DepthViewMediator : public GenerationViewMediator {
     Q_OBJECT
 
 public:
@@ -26,30 +23,20 @@ public:
                       StatusMessagePlugin* statusPlugin, QObject* parent = nullptr);
 
     // A new or opened project: the previous project's current file is forgotten and its
-    // generation cancelled, so no toggle ever processes a file of a discarded project.
+    // generation cancelled.
     void setModel(const std::shared_ptr<ProjectData>& project);
-
-    std::shared_ptr<FileData> getCurrentFile() const { return currentFile; }
 
 public slots:
     void onActionToggled(bool checked);
-    void onCurrentFileChanged(std::shared_ptr<tavrimond::FileData> file);
-    void onGenerationStarted();
-    void onGenerationCompleted(std::shared_ptr<tavrimond::FileData> file);
-    void onGenerationFailed(const QString& error);
-    void onGenerationCancelled();
-    void onStatusUpdate(const tavrimond::Status& status);
     void onCurrentFileDepthReady(std::shared_ptr<tavrimond::FileData> file);
 
-private:
-    // Takes down a failure message this mediator left on the overlay.
-    void clearFailure();
+protected:
+    bool isGenerated(const std::shared_ptr<FileData>& file) const override;
+    void process() override;
+    QString failureText(const QString& error) const override;
 
-    DepthToggleAction* toggleAction;
-    ThumbListViewMediator* thumbMediator;
-    StatusMessagePlugin* statusPlugin;
-    std::shared_ptr<FileData> currentFile;
-    bool showingFailure = false;
+private:
+    DepthToggleAction* depthToggleAction;
 };
 
 } // namespace tavrimond
