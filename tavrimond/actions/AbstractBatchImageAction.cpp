@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPointer>
@@ -131,6 +132,24 @@ bool AbstractBatchImageAction::confirmFolder(const QString& folder, const QStrin
                              .arg(replaced);
     return SimpleMessageBox::question(parentWidget(), tr("Folder not empty"), text,
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<AbstractBatchImageAction::Export> AbstractBatchImageAction::chooseExport(const QString& namePattern) {
+    const QString folder = selectOutputFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    Export chosen{allFiles(), {folder, {}}};
+    QStringList sourceNames;
+    for (const auto& file : chosen.work)
+        sourceNames << file->fileName();
+    const QStringList names = ExportFileNames::assign(sourceNames, namePattern);
+    if (!confirmFolder(folder, names))
+        return std::nullopt;
+    QHash<int, QString> nameOf;
+    for (qsizetype i = 0; i < chosen.work.size(); ++i)
+        nameOf.insert(chosen.work[i]->id(), names[i]);
+    chosen.target.fileNameOf = [nameOf](const std::shared_ptr<FileData>& file) { return nameOf.value(file->id()); };
+    return chosen;
 }
 
 void AbstractBatchImageAction::startBatch(const QList<std::shared_ptr<FileData>>& work,

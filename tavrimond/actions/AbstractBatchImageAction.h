@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -70,10 +71,14 @@ protected:
     // An information box titled with the action's title; the export actions use the program's box.
     void inform(const QString& text, bool programBox) const;
 
-    // Asks for the export folder (remembered at once under "lastExportDir"); empty when cancelled.
-    QString selectOutputFolder();
-    // When the folder holds files, asks whether to go on, saying how many would be replaced.
-    bool confirmFolder(const QString& folder, const QStringList& exportNames);
+    // Every image of the list and where an export writes it: asks for the folder (and, when it
+    // holds files, whether to go on) and names each image by `namePattern` (see ExportFileNames).
+    // Empty when the user declined.
+    struct Export {
+        QList<std::shared_ptr<FileData>> work;
+        BatchImageWork::Target target;
+    };
+    std::optional<Export> chooseExport(const QString& namePattern);
 
     // Starts the batch behind its progress dialog.
     void startBatch(const QList<std::shared_ptr<FileData>>& work, BatchImageWork::Function function);
@@ -82,6 +87,12 @@ protected:
     Texts texts;
     std::shared_ptr<StatusController> jobController;
     QFutureWatcher<Results>* progressWatcher = nullptr;
+
+private:
+    // Asks for the export folder (remembered at once under "lastExportDir"); empty when cancelled.
+    QString selectOutputFolder();
+    // When the folder holds files, asks whether to go on, saying how many would be replaced.
+    bool confirmFolder(const QString& folder, const QStringList& exportNames);
 };
 
 } // namespace tavrimond

@@ -5,8 +5,6 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/ExportFileNames.h"
 
-#include <QHash>
-
 namespace tavrimond {
 
 BokehExportAction::BokehExportAction(std::shared_ptr<FilesData> files, QObject* parent)
@@ -29,21 +27,9 @@ void BokehExportAction::onTriggered() {
     const RefocusParameters parameters = refocusParameters(*project->bokeh());
     if (!BokehToggleAction::isUsableBlur(parameters.blur))
         return inform(tr("The blur amount must be a positive number."), true);
-    const QString folder = selectOutputFolder();
-    if (folder.isEmpty())
-        return;
-    const auto work = allFiles();
-    QStringList sourceNames;
-    for (const auto& file : work)
-        sourceNames << file->fileName();
-    const QStringList names = ExportFileNames::assign(sourceNames, ExportFileNames::REFOCUS_PATTERN);
-    if (!confirmFolder(folder, names))
-        return;
-    QHash<int, QString> nameOf;
-    for (qsizetype i = 0; i < work.size(); ++i)
-        nameOf.insert(work[i]->id(), names[i]);
-    BatchImageWork::Target target{folder, [nameOf](const std::shared_ptr<FileData>& f) { return nameOf.value(f->id()); }};
-    startBatch(work, BatchImageWork::refocusExport(std::move(target), parameters.focusPoint, parameters.blur));
+    if (auto chosen = chooseExport(ExportFileNames::REFOCUS_PATTERN))
+        startBatch(chosen->work,
+                   BatchImageWork::refocusExport(std::move(chosen->target), parameters.focusPoint, parameters.blur));
 }
 
 } // namespace tavrimond
