@@ -121,6 +121,12 @@ void drawRulerHandle(QPainter& painter, int x, int y, const QString& label, cons
               [&](const QColor& color, Layer layer) { drawRulerHandle(painter, x, y, label, color, layer); });
 }
 
+void drawToolRuler(QPainter& painter, const QRect& view, int width, const QColor& background,
+                   const QList<RulerMarker>& markers, int y, const QString& label) {
+    drawVerticalRuler(painter, view, width, background, Qt::gray, Qt::gray, markers);
+    drawRulerHandle(painter, view.left(), y, label, Qt::black, Qt::white);
+}
+
 QRect placeLabel(const QRect& label, const QPoint& p1, const QPoint& p2, bool flip) {
     const double w = label.width();
     const double h = label.height();

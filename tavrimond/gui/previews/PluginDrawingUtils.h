@@ -63,6 +63,11 @@ void drawRulerHandle(QPainter& painter, int x, int y, const QString& label, cons
 void drawRulerHandle(QPainter& painter, int x, int y, const QString& label, const QColor& shadow,
                      const QColor& foreground);
 
+// The ruler of a tool along the left edge of the visible part: the strip on the background with
+// grey ticks and border, and the black and white handle at height y with its label.
+void drawToolRuler(QPainter& painter, const QRect& view, int width, const QColor& background,
+                   const QList<RulerMarker>& markers, int y, const QString& label);
+
 // Where a label of the rectangle's size goes beside the segment: its centre on the ellipse
 // through the rectangle's corners, touching the segment at its midpoint. With flip and a
 // segment drawn left to right the label is above it.

@@ -172,16 +172,15 @@ BokehPlugin::Location2D BokehPlugin::normalizedToLocation(const QPointF& point) 
 QPoint BokehPlugin::locationToPoint(const Location2D& location) const {
     if (!project || !imageWidget)
         return QPoint();
-    const PageLayout page = LayoutUtils::convert(*project->print());
-    const QSize pixmap = imageWidget->pixmap().size();
-    // An empty page has no pixels to map to: keep the cross at the pixmap's centre.
-    if (!(page.getTotalWidth() > 0) || !(page.getTotalHeight() > 0))
+    const PageViewMapping mapping = viewMapping();
+    // An empty page or pixmap has no pixels to map to: keep the cross at the widget's centre.
+    if (!mapping.isValid())
         return QPoint(imageWidget->width() / 2, imageWidget->height() / 2);
-    const int x = (imageWidget->width() - pixmap.width()) / 2 +
-                  int(std::trunc((location.x / page.getTotalWidth() + 0.5) * pixmap.width()));
-    const int y = (imageWidget->height() - pixmap.height()) / 2 +
-                  int(std::trunc((location.y / page.getTotalHeight() + 0.5) * pixmap.height()));
-    return QPoint(x, y);
+    return mapping.toWidget(location.x, location.y);
+}
+
+PageViewMapping BokehPlugin::viewMapping() const {
+    return PageViewMapping(getPrintSize(), imageWidget->pixmap().size(), imageWidget->size());
 }
 
 double BokehPlugin::distance(const QPoint& a, const QPoint& b) {
@@ -245,12 +244,10 @@ void BokehPlugin::mouseMoveEvent(QMouseEvent* event) {
     lastMousePosition = position;
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (grabState == CROSS_GRABBED && leftHeld) {
-        const QSizeF page = getPrintSize();
-        const QSize pixmap = imageWidget->pixmap().size();
         // A page or pixmap without size gives no travel rather than a division by zero.
-        if (!pixmap.isEmpty() && page.width() > 0 && page.height() > 0) {
-            const QPoint travel = imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint;
-            dragOffset = {travel.x() * page.width() / pixmap.width(), travel.y() * page.height() / pixmap.height()};
+        if (const PageViewMapping mapping = viewMapping(); mapping.isValid()) {
+            const QPointF travel = mapping.travelOnPage(imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint);
+            dragOffset = {travel.x(), travel.y()};
         }
         updateCrossLocation();
     } else if (grabState == RULER_GRABBED && leftHeld) {
@@ -334,11 +331,9 @@ void BokehPlugin::paint(QPaintEvent*) {
         PluginDrawingUtils::drawSelectionCircle(painter, cross.x(), cross.y(), GRAB_RADIUS, QColor(0, 0, 0, 64),
                                                 Qt::white);
     PluginDrawingUtils::drawCross(painter, cross.x(), cross.y(), QString(), Qt::black, Qt::white, true);
-    PluginDrawingUtils::drawVerticalRuler(painter, view, RULER_WIDTH,
-                                          imageWidget->palette().color(QPalette::Current, QPalette::Base), Qt::gray,
-                                          Qt::gray, rulerMarkers(view));
-    PluginDrawingUtils::drawRulerHandle(painter, view.left(), handlePosition(view, blurValue), blurLabel(blurValue),
-                                        Qt::black, Qt::white);
+    PluginDrawingUtils::drawToolRuler(painter, view, RULER_WIDTH,
+                                      imageWidget->palette().color(QPalette::Current, QPalette::Base),
+                                      rulerMarkers(view), handlePosition(view, blurValue), blurLabel(blurValue));
     painter.end();
 }
 

@@ -9,6 +9,7 @@
 #include "data/ProjectData.h"
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
+#include "tavrimond/gui/tools/PageViewMapping.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -82,6 +83,8 @@ public slots:
     void onPrintDataChanged();
 
 private:
+    // The page as the image widget shows it now.
+    PageViewMapping viewMapping() const;
     void createActions();
     void loadFromModel();
     void updateCrossLocation();

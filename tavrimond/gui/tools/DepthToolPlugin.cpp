@@ -198,15 +198,16 @@ DepthToolPlugin::Location2D DepthToolPlugin::findCrossProjection(const Location3
 QPoint DepthToolPlugin::locationToPoint(const Location2D& location) const {
     if (!model || !imageWidget)
         return QPoint();
-    const PageLayout page = layout();
-    const QSize pixmap = imageWidget->pixmap().size();
-    if (!(page.getTotalWidth() > 0) || !(page.getTotalHeight() > 0) || pixmap.isEmpty())
+    const PageViewMapping mapping = viewMapping();
+    if (!mapping.isValid())
         return QPoint();
-    const int x = (imageWidget->width() - pixmap.width()) / 2 +
-                  int(std::trunc((location.x / page.getTotalWidth() + 0.5) * pixmap.width()));
-    const int y = (imageWidget->height() - pixmap.height()) / 2 +
-                  int(std::trunc((location.y / page.getTotalHeight() + 0.5) * pixmap.height()));
-    return QPoint(x, y);
+    return mapping.toWidget(location.x, location.y);
+}
+
+PageViewMapping DepthToolPlugin::viewMapping() const {
+    const PageLayout page = layout();
+    return PageViewMapping(QSizeF(page.getTotalWidth(), page.getTotalHeight()), imageWidget->pixmap().size(),
+                           imageWidget->size());
 }
 
 void DepthToolPlugin::updateCrossLocation(Location3D* point) {
@@ -321,12 +322,9 @@ void DepthToolPlugin::mouseMoveEvent(QMouseEvent* event) {
     lastMousePosition = position;
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (grabState == CROSS_GRABBED && leftHeld) {
-        const PageLayout page = layout();
-        const QSize pixmap = imageWidget->pixmap().size();
-        if (!pixmap.isEmpty()) {
-            const QPoint travel = imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint;
-            dragOffset = {travel.x() * page.getTotalWidth() / pixmap.width(),
-                          travel.y() * page.getTotalHeight() / pixmap.height()};
+        if (!imageWidget->pixmap().isNull()) {
+            const QPointF travel = viewMapping().travelOnPage(imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint);
+            dragOffset = {travel.x(), travel.y()};
         }
         updateCrossLocation(selectedCross);
     } else if (grabState == RULER_GRABBED && leftHeld) {
@@ -430,13 +428,11 @@ void DepthToolPlugin::paint(QPaintEvent*) {
 
     painter.setFont(regular);
     const QRect view = imageWidget->getViewport();
-    PluginDrawingUtils::drawVerticalRuler(painter, view, RULER_WIDTH,
-                                          imageWidget->palette().color(QPalette::Current, QPalette::Base), Qt::gray,
-                                          Qt::gray, rulerMarkers(view, maxParallax));
-
     const double parallax = depthToParallax(selectedCross->z);
     const int y = int(std::lround(view.top() + view.height() * 0.5 * (parallaxToValue(parallax) + 1)));
-    PluginDrawingUtils::drawRulerHandle(painter, view.left(), y, parallaxLabel(parallax), Qt::black, Qt::white);
+    PluginDrawingUtils::drawToolRuler(painter, view, RULER_WIDTH,
+                                      imageWidget->palette().color(QPalette::Current, QPalette::Base),
+                                      rulerMarkers(view, maxParallax), y, parallaxLabel(parallax));
     painter.end();
 }
 

@@ -10,6 +10,7 @@
 #include "data/ProjectData.h"
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
+#include "tavrimond/gui/tools/PageViewMapping.h"
 
 #include <QList>
 #include <QPoint>
@@ -106,6 +107,8 @@ public:
     double getDepthOffset() const { return depthOffset; }
 
 private:
+    // The page as the image widget shows it now.
+    PageViewMapping viewMapping() const;
     void createActions();
     PageLayout layout() const;
     // The largest depth a point may take: just inside the viewing distance, where the
