@@ -279,6 +279,26 @@ TEST_F(SimulationVideoActionTest, AnExistingVideoIsAskedAboutOnceUnderTheNameWri
     EXPECT_GT(QFileInfo(path("clip.mp4")).size(), qint64(sizeof("an older video")));
 }
 
+TEST_F(SimulationVideoActionTest, LeavingTheProgressWindowCancelsTheVideoAndLeavesNoFrame) {
+    // Far more frames than can be rendered before the window shows.
+    project->simulation()->simulationVideo()->setFrames("100");
+    QSignalSpy pause(mediator.get(), &SimulationMediator::pause);
+    QSignalSpy loaded(action, &SimulationVideoAction::videoLoaded);
+    // Escape, as the window's close button: the user gives up.
+    ModalScript script({generate(), acceptFile("Video_[###].png"), [&](QWidget* modal) {
+                            EXPECT_EQ(modal->windowTitle(), "Generating video");
+                            static_cast<QDialog*>(modal)->reject();
+                        }});
+    action->trigger();
+    waitForRun(pause);
+    script.expectDone();
+    EXPECT_EQ(loaded.count(), 0);
+    EXPECT_TRUE(frameFiles().isEmpty()) << frameFiles().join(", ").toStdString();
+    // Nor any staged frame.
+    EXPECT_TRUE(QDir(folder).entryList({".*"}, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
+}
+
 TEST_F(SimulationVideoActionTest, AVideoThatCannotBeWrittenIsToldAsAnError) {
     QSignalSpy pause(mediator.get(), &SimulationMediator::pause);
     QSignalSpy loaded(action, &SimulationVideoAction::videoLoaded);
