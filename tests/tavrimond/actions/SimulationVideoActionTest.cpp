@@ -207,11 +207,13 @@ TEST_F(SimulationVideoActionTest, VideosPlayBackAndForthAtTheChosenSizeAndComeBa
         // Three frames forwards, then the same three backwards.
         const auto frames = loaded.first().first().value<std::vector<QImage>>();
         EXPECT_EQ(frames.size(), 6u);
-        if (!frames.empty())
+        if (!frames.empty()) {
             EXPECT_EQ(frames.front().size(), QSize(640, 360));
+        }
         ASSERT_TRUE(QFileInfo::exists(path(c.written)));
-        if (haveProbe)
+        if (haveProbe) {
             EXPECT_EQ(probedFrames(path(c.written)), 6);
+        }
         if (const QString shots = qEnvironmentVariable("TAVRIMOND_SHOTS_DIR"); !shots.isEmpty())
             QFile::copy(path(c.written), QDir(shots).filePath(QStringLiteral("simulation-video-") + c.written));
     }

@@ -381,8 +381,9 @@ TEST_F(SimulationVideoWorkerTest, ACancelAtAnyStageEndsInterruptedWithNothingMor
         EXPECT_LE(int(trace->frames.size()), c.mostEncoded);
         EXPECT_EQ(trace->ends, c.ends);
         EXPECT_FALSE(primaryLog.messages().contains("Loading video"));
-        if (c.ends == 0)
+        if (c.ends == 0) {
             EXPECT_FALSE(primaryLog.messages().contains("Final stage"));
+        }
         // The unfinished output goes as soon as the job ends.
         EXPECT_TRUE(trace->destroyed);
         EXPECT_TRUE(secondary->isInterrupted());
@@ -571,8 +572,9 @@ TEST_F(SimulationVideoWorkerTest, RealExportsHoldTheirFramesAndReadBack) {
         ASSERT_EQ(loaded.count(), 1);
         const auto frames = loaded.first().first().value<std::vector<QImage>>();
         EXPECT_EQ(int(frames.size()), c.frames);
-        if (!frames.empty())
+        if (!frames.empty()) {
             EXPECT_EQ(frames.front().size(), QSize(64, 48));
+        }
         if (c.file.endsWith(".png")) {
             for (int i = 1; i <= 4; ++i)
                 EXPECT_TRUE(QFileInfo::exists(path(QString("Video_%1.png").arg(i, 3, 10, QChar('0')))));
