@@ -1,11 +1,34 @@
 // Rows of the calculator forms.
 #include "tavrimond/gui/forms/CalculatorFields.h"
 
+#include "common/SessionSettings.h"
+#include "data/LengthUnitData.h"
+#include "tavrimond/gui/forms/LocaleUtils.h"
 #include "tavrimond/gui/widgets/DoubleValidator.h"
 
 #include <QSpacerItem>
 
 namespace tavrimond::CalculatorFields {
+
+QGridLayout* addRowsGrid(QWidget* form) {
+    auto* outer = new QGridLayout(form);
+    outer->setObjectName("gridLayout_2");
+    auto* rows = new QGridLayout();
+    rows->setObjectName("gridLayout");
+    rows->setSpacing(6);
+    rows->setSizeConstraint(QLayout::SetMaximumSize);
+    outer->addLayout(rows, 0, 0);
+    return rows;
+}
+
+QPushButton* addCalculateButton(QWidget* form, const QString& text) {
+    auto* button = new QPushButton(text, form);
+    button->setObjectName("calculateButton");
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (auto* outer = qobject_cast<QGridLayout*>(form->layout()))
+        outer->addWidget(button, 1, 0, Qt::AlignHCenter);
+    return button;
+}
 
 void addInputRow(QWidget*, QGridLayout* grid, int row, QLabel* label, QLineEdit* field, QLabel* unit) {
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -36,6 +59,18 @@ void setUpNumberField(QLineEdit* field, double top) {
     field->setValidator(new DoubleValidator(0, top, 5, field));
     field->setPlaceholderText(QStringLiteral("%1 - %2").arg("0", QString::number(top)));
     field->setMaxLength(10);
+}
+
+void bindNumberField(QLineEdit* field, double top, QObject* context, std::function<void(const QString&)> store) {
+    setUpNumberField(field, top);
+    QObject::connect(field, &QLineEdit::editingFinished, context,
+                     [field, store = std::move(store)] { store(LocaleUtils::toStandardNumber(field->text())); });
+}
+
+const LengthUnitData& currentLengthUnit() {
+    const SessionSettings* settings = SessionSettings::instance();
+    return LengthUnitData::getByName(
+        settings ? settings->value(SessionProperties::Options::LENGTH_UNIT).toString() : QString());
 }
 
 } // namespace tavrimond::CalculatorFields

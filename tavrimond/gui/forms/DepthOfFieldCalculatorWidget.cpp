@@ -14,7 +14,6 @@ namespace tavrimond {
 
 class Ui_DepthOfFieldCalculatorWidget {
 public:
-    QGridLayout* gridLayout_2;
     QGridLayout* gridLayout;
     QLabel* pitchLabel;
     QLineEdit* opticalPitchField;
@@ -44,11 +43,7 @@ public:
             form->setObjectName("DepthOfFieldCalculatorWidget");
         form->resize(380, 215);
         form->setWindowTitle(tr("Form"));
-        gridLayout_2 = named(new QGridLayout(form), "gridLayout_2");
-        gridLayout = named(new QGridLayout(), "gridLayout");
-        gridLayout->setSpacing(6);
-        gridLayout->setSizeConstraint(QLayout::SetMaximumSize);
-        gridLayout_2->addLayout(gridLayout, 0, 0);
+        gridLayout = CalculatorFields::addRowsGrid(form);
 
         pitchLabel = named(new QLabel(tr("Optical Pitch"), form), "pitchLabel");
         opticalPitchField = named(new QLineEdit(form), "opticalPitchField");
@@ -75,8 +70,7 @@ public:
                                        depthOfFieldUnitLabel);
         CalculatorFields::addSpacer(gridLayout, 5);
 
-        calculateButton = named(new QPushButton(tr("Calculate"), form), "calculateButton");
-        gridLayout_2->addWidget(calculateButton, 1, 0, Qt::AlignHCenter);
+        calculateButton = CalculatorFields::addCalculateButton(form, tr("Calculate"));
 
         QWidget::setTabOrder(opticalPitchField, horizontalResolutionField);
         QWidget::setTabOrder(horizontalResolutionField, angleOfViewField);
@@ -84,16 +78,6 @@ public:
         QWidget::setTabOrder(depthOfFieldField, calculateButton);
     }
 };
-
-namespace {
-
-const LengthUnitData& currentLengthUnit() {
-    const SessionSettings* settings = SessionSettings::instance();
-    return LengthUnitData::getByName(
-        settings ? settings->value(SessionProperties::Options::LENGTH_UNIT).toString() : QString());
-}
-
-} // namespace
 
 DepthOfFieldCalculatorWidget::DepthOfFieldCalculatorWidget(QWidget* parent)
     : QWidget(parent), ui(new Ui_DepthOfFieldCalculatorWidget) {
@@ -106,20 +90,17 @@ DepthOfFieldCalculatorWidget::DepthOfFieldCalculatorWidget(QWidget* parent)
         });
     }
 
-    CalculatorFields::setUpNumberField(ui->opticalPitchField, 9999);
-    connect(ui->opticalPitchField, &QLineEdit::editingFinished, this, [this] {
+    CalculatorFields::bindNumberField(ui->opticalPitchField, 9999, this, [this](const QString& number) {
         if (m_model)
-            m_model->setOpticalPitch(LocaleUtils::toStandardNumber(ui->opticalPitchField->text()));
+            m_model->setOpticalPitch(number);
     });
-    CalculatorFields::setUpNumberField(ui->horizontalResolutionField, 9999);
-    connect(ui->horizontalResolutionField, &QLineEdit::editingFinished, this, [this] {
+    CalculatorFields::bindNumberField(ui->horizontalResolutionField, 9999, this, [this](const QString& number) {
         if (m_model)
-            m_model->setHorizontalResolution(LocaleUtils::toStandardNumber(ui->horizontalResolutionField->text()));
+            m_model->setHorizontalResolution(number);
     });
-    CalculatorFields::setUpNumberField(ui->angleOfViewField, 99);
-    connect(ui->angleOfViewField, &QLineEdit::editingFinished, this, [this] {
+    CalculatorFields::bindNumberField(ui->angleOfViewField, 99, this, [this](const QString& number) {
         if (m_model)
-            m_model->setAngleOfView(LocaleUtils::toStandardNumber(ui->angleOfViewField->text()));
+            m_model->setAngleOfView(number);
     });
 }
 
@@ -165,7 +146,7 @@ void DepthOfFieldCalculatorWidget::updateView() {
 }
 
 void DepthOfFieldCalculatorWidget::updateResult() {
-    const LengthUnitData& unit = currentLengthUnit();
+    const LengthUnitData& unit = CalculatorFields::currentLengthUnit();
     ui->depthOfFieldField->setText(
         m_model ? CalculatorUtils::depthOfFieldText(m_model->opticalPitch(), m_model->horizontalResolution(),
                                                     m_model->angleOfView(), unit)

@@ -1,7 +1,6 @@
 // Stereo-base calculator form.
 #include "tavrimond/gui/forms/StereoBaseCalculatorWidget.h"
 
-#include "common/SessionSettings.h"
 #include "data/LengthUnitData.h"
 #include "tavrimond/gui/forms/CalculatorFields.h"
 #include "tavrimond/gui/forms/CalculatorUtils.h"
@@ -15,7 +14,6 @@ namespace tavrimond {
 
 class Ui_StereoBaseCalculatorWidget {
 public:
-    QGridLayout* gridLayout_2;
     QGridLayout* gridLayout;
     QLabel* angleOfViewLabel;
     QLineEdit* angleOfViewField;
@@ -40,11 +38,7 @@ public:
             form->setObjectName("StereoBaseCalculatorWidget");
         form->resize(346, 184);
         form->setWindowTitle(tr("Form"));
-        gridLayout_2 = named(new QGridLayout(form), "gridLayout_2");
-        gridLayout = named(new QGridLayout(), "gridLayout");
-        gridLayout->setSpacing(6);
-        gridLayout->setSizeConstraint(QLayout::SetMaximumSize);
-        gridLayout_2->addLayout(gridLayout, 0, 0);
+        gridLayout = CalculatorFields::addRowsGrid(form);
 
         angleOfViewLabel = named(new QLabel(tr("Angle of View"), form), "angleOfViewLabel");
         angleOfViewField = named(new QLineEdit(form), "angleOfViewField");
@@ -65,9 +59,7 @@ public:
         CalculatorFields::addResultRow(form, gridLayout, 3, stereoBaseLabel, stereoBaseField, stereoBaseUnitLabel);
         CalculatorFields::addSpacer(gridLayout, 4);
 
-        calculateButton = named(new QPushButton(tr("Calculate"), form), "calculateButton");
-        calculateButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        gridLayout_2->addWidget(calculateButton, 1, 0, Qt::AlignHCenter);
+        calculateButton = CalculatorFields::addCalculateButton(form, tr("Calculate"));
 
         QWidget::setTabOrder(angleOfViewField, targetDistanceField);
         QWidget::setTabOrder(targetDistanceField, stereoBaseField);
@@ -80,10 +72,9 @@ StereoBaseCalculatorWidget::StereoBaseCalculatorWidget(QWidget* parent)
     ui->setupUi(this);
     connect(ui->calculateButton, &QPushButton::clicked, this, &StereoBaseCalculatorWidget::updateResult);
 
-    CalculatorFields::setUpNumberField(ui->angleOfViewField, 99);
-    connect(ui->angleOfViewField, &QLineEdit::editingFinished, this, [this] {
+    CalculatorFields::bindNumberField(ui->angleOfViewField, 99, this, [this](const QString& number) {
         if (m_model)
-            m_model->setAngleOfView(LocaleUtils::toStandardNumber(ui->angleOfViewField->text()));
+            m_model->setAngleOfView(number);
     });
 
     ui->targetDistanceField->setRange(0, 99999, 5, 0, 99999);
@@ -137,9 +128,7 @@ void StereoBaseCalculatorWidget::updateView() {
 }
 
 void StereoBaseCalculatorWidget::updateResult() {
-    const SessionSettings* settings = SessionSettings::instance();
-    const LengthUnitData& unit = LengthUnitData::getByName(
-        settings ? settings->value(SessionProperties::Options::LENGTH_UNIT).toString() : QString());
+    const LengthUnitData& unit = CalculatorFields::currentLengthUnit();
     ui->stereoBaseField->setText(m_model ? CalculatorUtils::stereoBaseText(m_model->angleOfView(),
                                                                            m_model->targetDistance(), unit)
                                          : QStringLiteral("-"));
