@@ -5,24 +5,23 @@
 #include "tavrimond/actions/ProjectFileSaver.h"
 
 #include <QIcon>
-#include <QWidget>
 #include <QKeySequence>
+#include <QWidget>
 
 namespace tavrimond {
 
-SaveProjectAction::SaveProjectAction(QWidget* parent) : QAction(parent) {
+SaveProjectAction::SaveProjectAction(QWidget* parent) : AbstractSaveProjectAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     setText(tr("&Save project"));
     setShortcut(QKeySequence(tr("Ctrl+S")));
     setStatusTip(tr("Save project to file"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
     setEnabled(false);
 }
 
 void SaveProjectAction::setModel(const std::shared_ptr<ProjectData>& newModel) {
     if (model)
         disconnect(model.get(), nullptr, this, nullptr);
-    model = newModel;
+    AbstractSaveProjectAction::setModel(newModel);
     setEnabled(false);
     if (model)
         connect(model.get(), &ProjectData::saveRequest, this, [this] { setEnabled(true); });
@@ -41,18 +40,8 @@ void SaveProjectAction::execute() {
         write(path, path);
 }
 
-void SaveProjectAction::saveProject(QString path) {
-    write(path, path);
-}
-
-void SaveProjectAction::write(const QString& path, const QString& confirmed) {
-    if (!model)
-        return;
-    const QString written = ProjectFileSaver::save(*model, path, confirmed, ActionUtils::parentWidget(this));
-    if (written.isEmpty())
-        return;
+void SaveProjectAction::written() {
     setEnabled(false);
-    emit projectSaved(written);
 }
 
 } // namespace tavrimond

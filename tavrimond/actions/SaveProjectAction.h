@@ -2,16 +2,11 @@
 // has none. Enabled only while the project has changes that are not written yet.
 #pragma once
 
-#include "data/Observer.h"
-#include "data/ProjectData.h"
-
-#include <QAction>
-
-#include <memory>
+#include "tavrimond/actions/AbstractSaveProjectAction.h"
 
 namespace tavrimond {
 
-class SaveProjectAction : public QAction, public Observer<ProjectData> {
+class SaveProjectAction : public AbstractSaveProjectAction {
     Q_OBJECT
 public:
     explicit SaveProjectAction(QWidget* parent = nullptr);
@@ -19,17 +14,10 @@ public:
     // Follows the new project: disabled until its first change.
     void setModel(const std::shared_ptr<ProjectData>& model) override;
 
-    void execute();
-    // Writes the project to the path (".tavrimond" appended when missing).
-    void saveProject(QString path);
+    void execute() override;
 
-signals:
-    void projectSaved(const QString& fileName);
-
-private:
-    void write(const QString& path, const QString& confirmed);
-
-    std::shared_ptr<ProjectData> model;
+protected:
+    void written() override;
 };
 
 } // namespace tavrimond

@@ -9,15 +9,10 @@
 
 namespace tavrimond {
 
-SaveProjectAsAction::SaveProjectAsAction(QWidget* parent) : QAction(parent) {
+SaveProjectAsAction::SaveProjectAsAction(QWidget* parent) : AbstractSaveProjectAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
     setText(tr("Save project as..."));
     setStatusTip(tr("Save project to new file"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
-}
-
-void SaveProjectAsAction::setModel(const std::shared_ptr<ProjectData>& newModel) {
-    model = newModel;
 }
 
 void SaveProjectAsAction::execute() {
@@ -26,18 +21,6 @@ void SaveProjectAsAction::execute() {
     const QString path = ProjectFileSaver::askFileName(ActionUtils::parentWidget(this));
     if (!path.isEmpty())
         write(path, path);
-}
-
-void SaveProjectAsAction::saveProject(QString path) {
-    write(path, path);
-}
-
-void SaveProjectAsAction::write(const QString& path, const QString& confirmed) {
-    if (!model)
-        return;
-    const QString written = ProjectFileSaver::save(*model, path, confirmed, ActionUtils::parentWidget(this));
-    if (!written.isEmpty())
-        emit projectSaved(written);
 }
 
 } // namespace tavrimond
