@@ -5,7 +5,6 @@
 #include "common/ImageUtils.h"
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"
-#include "common/ThreadUtils.h"
 #include "data/FileData.h"
 #include "depth/BokehUtils.h"
 #include "depth/DepthProcessor.h"
@@ -128,7 +127,8 @@ std::pair<QFuture<Outcome>, QFuture<Outcome>> BokehProcessor::run(const std::sha
         QFuture<Outcome> depthFuture = ready(Result{depthThumbnail, depthBlob, QImage()});
 
         QFuture<Outcome> refocus =
-            loadImage(file)
+            DepthProcessor(status)
+                .loadImage(file)
                 .then([params = params, status = status, size, fullSize, depthBlob,
                        path = file->filePath()](const std::expected<QImage, QString>& loaded) -> QFuture<Outcome> {
                     if (!loaded)
@@ -163,17 +163,6 @@ std::pair<QFuture<Outcome>, QFuture<Outcome>> BokehProcessor::run(const std::sha
             })
             .unwrap();
     return {depthFuture, settled(refocus)};
-}
-
-QFuture<std::expected<QImage, QString>> BokehProcessor::loadImage(const std::shared_ptr<FileData>& file) {
-    // The record belongs to the GUI thread (and may be its last holder): the pool gets its path.
-    const QString path = file->filePath();
-    return ThreadUtils::run(status, [path](std::shared_ptr<StatusController>) -> std::expected<QImage, QString> {
-        QImage image(path);
-        if (image.isNull())
-            return std::unexpected(QString("Failed to load image: %1").arg(path));
-        return image;
-    });
 }
 
 } // namespace tavrimond

@@ -41,9 +41,6 @@ public:
     // value or a message. The processor may go before the job ends.
     std::pair<QFuture<Outcome>, QFuture<Outcome>> run(const std::shared_ptr<FileData>& file, QSize size);
 
-    // The photograph at the record's path, read on the global thread pool.
-    QFuture<std::expected<QImage, QString>> loadImage(const std::shared_ptr<FileData>& file);
-
     // Depth value (0..1) at the focus point: the mean of the 5 × 5 pixels around it, indices
     // clamped to the map (so border pixels count several times). The map must not be empty.
     static float focusValue(const QImage& depth, QPointF focusPoint);
