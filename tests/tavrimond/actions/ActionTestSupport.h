@@ -7,6 +7,7 @@
 #include "common/SessionSettings.h"
 #include "data/DataSerializer.h"
 #include "data/ProjectData.h"
+#include "tests/common/gui/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,48 +32,8 @@
 
 namespace tavrimond::testing {
 
-class ModalScript {
-public:
-    using Step = std::function<void(QWidget* modal)>;
-
-    explicit ModalScript(std::vector<Step> steps) : steps(std::move(steps)) {
-        timer.setInterval(5);
-        QObject::connect(&timer, &QTimer::timeout, [this] { tick(); });
-        timer.start();
-    }
-
-    // Windows the script leaves alone (the waiting dialog of a job, which closes itself).
-    void ignore(std::function<bool(QWidget*)> predicate) { ignored = std::move(predicate); }
-
-    int remaining() const { return int(steps.size() - next); }
-    int unexpectedWindows() const { return unexpected; }
-    // Both counts, for one assertion at the end of a test.
-    void expectDone() const {
-        EXPECT_EQ(remaining(), 0) << "modal windows expected but never shown";
-        EXPECT_EQ(unexpected, 0) << "modal windows shown that the script did not expect";
-    }
-
-private:
-    void tick() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal == acted || (ignored && ignored(modal)))
-            return;
-        acted = modal;
-        if (next >= steps.size()) {
-            ++unexpected;
-            modal->close();
-            return;
-        }
-        steps[next++](modal);
-    }
-
-    std::vector<Step> steps;
-    size_t next = 0;
-    int unexpected = 0;
-    QPointer<QWidget> acted;
-    std::function<bool(QWidget*)> ignored;
-    QTimer timer;
-};
+// The action tests' name for the driver of modal windows.
+using ModalScript = ModalDriver;
 
 // The waiting dialogs of running jobs.
 inline bool isWaitingDialog(QWidget* modal) {
