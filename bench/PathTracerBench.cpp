@@ -4,6 +4,7 @@
 // (RMS in 8-bit sRGB levels against a 1024-sample render of the same view).
 // Usage: pathtracer_bench [--out DIR] [--image interlaced.png | --views FOLDER] [--angle DEGREES] [--quick]
 //                         [--all-cores-only]  (the 40-sample frame on all cores and nothing slower)
+//                         [--small]  (one 320x180 frame at 8 samples on one thread, for instruction counts)
 #include "tests/renderer/pathtracer/TestScenes.h"
 
 #include "bench/BenchPrint.h"
@@ -141,7 +142,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QString outDir, imagePath, viewsDir;
     float angleDegrees = 0;
-    bool quick = false, allCoresOnly = false;
+    bool quick = false, allCoresOnly = false, small = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         if (arg == "--out" && i + 1 < argc)
@@ -156,6 +157,8 @@ int main(int argc, char** argv) {
             quick = true;
         else if (arg == "--all-cores-only")
             allCoresOnly = quick = true;
+        else if (arg == "--small")
+            small = true;
     }
     QTemporaryDir tmp;
     if (!viewsDir.isEmpty()) {
@@ -186,6 +189,12 @@ int main(int argc, char** argv) {
     std::printf("Lens %.5f in wide, radius %.5f in, thickness %.5f in, index %.2f; %d cores\n", lens.lensSize(),
                 lens.radiusOfCurvature(), lens.thickness(), lens.refractiveIndex(), cores);
 
+    if (small) {
+        // One small frame on one thread: a workload for instruction counting (valgrind).
+        const Result frame = renderPrint(print, angle, 320, 180, 8, 1);
+        report("320x180 8 spp, one thread", frame, 8);
+        return 0;
+    }
     const Result preview = renderPrint(print, angle, 320, 180, 1, 0, false);
     std::printf("%-28s %7.1f ms\n", "quarter preview 320x180 1spp", preview.seconds * 1e3);
 

@@ -122,24 +122,39 @@ void smoothAlongAxisEdges(cv::Mat& rgb, double noise) {
     cv::Mat across, along;
     cv::transform(cv::abs(sumX), across, cv::Matx13f(1.0f, 1.0f, 1.0f));
     cv::transform(cv::abs(sumY), along, cv::Matx13f(1.0f, 1.0f, 1.0f));
-    cv::Mat vertical, horizontal;  // the frame smoothed along columns and along rows
-    const cv::Mat kernel = (cv::Mat_<float>(9, 1) << 1, 8, 28, 56, 70, 56, 28, 8, 1) / 256.0f;
-    cv::sepFilter2D(rgb, vertical, -1, cv::Mat::ones(1, 1, CV_32F), kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
-    cv::sepFilter2D(rgb, horizontal, -1, kernel.t(), cv::Mat::ones(1, 1, CV_32F), cv::Point(-1, -1), 0, cv::BORDER_REFLECT);
     // An edge at all: the summed steps across stand well above what noise alone makes.
     const float present = float(edgeWindow) * float(std::max(24.0, 3.0 * noise));
+    // Binomial weights along the edge; few pixels lie on such edges, so they are averaged where
+    // needed instead of smoothing the whole frame twice.
+    constexpr int reach = edgeWindow / 2;
+    constexpr int weights[edgeWindow] = {1, 8, 28, 56, 70, 56, 28, 8, 1};
+    const cv::Mat source = rgb.clone();
     cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const float* a = across.ptr<float>(y);
             const float* b = along.ptr<float>(y);
-            const auto* v = vertical.ptr<cv::Vec3b>(y);
-            const auto* h = horizontal.ptr<cv::Vec3b>(y);
             auto* out = rgb.ptr<cv::Vec3b>(y);
             for (int x = 0; x < rgb.cols; ++x) {
+                int dx = 0, dy = 0;
                 if (a[x] > present && a[x] > dominance * b[x])
-                    out[x] = v[x];  // steps across columns: a vertical edge
+                    dy = 1;  // steps across columns: a vertical edge, averaged along its column
                 else if (b[x] > present && b[x] > dominance * a[x])
-                    out[x] = h[x];
+                    dx = 1;
+                else
+                    continue;
+                int sum[3] = {0, 0, 0};
+                for (int k = -reach; k <= reach; ++k) {
+                    // Mirrored at the frame's border, as the sums above are.
+                    int sx = x + k * dx, sy = y + k * dy;
+                    sx = sx < 0 ? -sx : (sx >= rgb.cols ? 2 * rgb.cols - 2 - sx : sx);
+                    sy = sy < 0 ? -sy : (sy >= rgb.rows ? 2 * rgb.rows - 2 - sy : sy);
+                    const cv::Vec3b& p = source.at<cv::Vec3b>(sy, sx);
+                    const int w = weights[k + reach];
+                    sum[0] += w * p[0];
+                    sum[1] += w * p[1];
+                    sum[2] += w * p[2];
+                }
+                out[x] = cv::Vec3b(uchar((sum[0] + 128) >> 8), uchar((sum[1] + 128) >> 8), uchar((sum[2] + 128) >> 8));
             }
         }
     });

@@ -64,16 +64,24 @@ inline std::uint32_t sobolSecond(std::uint32_t i) {
 
 // A random permutation of the 32-bit fractions that maps every dyadic interval onto a dyadic
 // interval of the same size (nested uniform scrambling), different for every seed: a hash that
-// only lets lower bits change higher ones, applied to the reversed bits.
-inline std::uint32_t owenScramble(std::uint32_t fraction, std::uint32_t seed) {
-    std::uint32_t x = reverseBits(fraction);
+// only lets lower bits change higher ones, applied to the reversed bits. This works on and
+// returns reversed bits; owenScramble(f) = reverseBits(scrambleReversed(reverseBits(f))).
+inline std::uint32_t scrambleReversed(std::uint32_t x, std::uint32_t seed) {
     x += seed;
     x ^= x * 0x6c50b47cu;
     x ^= x * 0xb82f1e52u;
     x ^= x * 0xc7afe638u;
     x ^= x * 0x8d22f6e6u;
-    return reverseBits(x);
+    return x;
 }
+
+// What the samples of one pass share in every pixel, computed once a tile: the sample's bits
+// reversed (its van der Corput point) and its second Sobol dimension reversed.
+struct PassSample {
+    std::uint32_t index;
+    std::uint32_t vanDerCorput;
+    std::uint32_t sobolReversed;
+};
 
 }  // namespace
 
@@ -302,6 +310,19 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
     const float3 origin{camera.matrix.x.w, camera.matrix.y.w, camera.matrix.z.w};
     const PixelWindow seen = visibleWindow(camera, width, height);
 
+    constexpr int MOST_SAMPLES = 64;  // in one go; more are done in turns
+    if (sampleCount > MOST_SAMPLES) {
+        const std::uint64_t rays =
+            renderTile(camera, width, height, x0, y0, x1, y1, firstSample, MOST_SAMPLES, accum);
+        return rays + renderTile(camera, width, height, x0, y0, x1, y1, firstSample + MOST_SAMPLES,
+                                 sampleCount - MOST_SAMPLES, accum);
+    }
+    PassSample pass[MOST_SAMPLES];
+    for (int i = 0; i < sampleCount; ++i) {
+        const std::uint32_t index = std::uint32_t(firstSample + i);
+        pass[i] = {index, reverseBits(index), reverseBits(sobolSecond(index))};
+    }
+
     // Single rays, all samples of one pixel in a row: its paths cross the same lens and read the
     // same texels, which then stay in the cache.
     for (int y = y0; y < y1; ++y) {
@@ -321,9 +342,11 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
             const std::uint32_t h2 = hash(h1 ^ 0x3c6ef372u);
             const std::uint32_t h3 = hash(h2 ^ 0xa54ff53au);
             for (int i = 0; i < sampleCount; ++i) {
-                const std::uint32_t s = std::uint32_t(firstSample + i);
-                const float jx = unit(owenScramble(reverseBits(s), h0));
-                const float jy = unit(owenScramble(sobolSecond(s), h1));
+                const PassSample& sample = pass[std::size_t(i)];
+                const std::uint32_t s = sample.index;
+                // Owen-scrambled Sobol points: reverseBits(scrambleReversed(reverseBits(point))).
+                const float jx = unit(reverseBits(scrambleReversed(s, h0)));
+                const float jy = unit(reverseBits(scrambleReversed(sample.sobolReversed, h1)));
                 const float3 dirCamera{vp.left * t + (float(x) + jx) * sxScale,
                                        vp.bottom * t + (float(y) + jy) * syScale, 1.0f};
                 Path path;
@@ -333,8 +356,10 @@ std::uint64_t RenderScene::renderTile(const CameraSnapshot& camera, int width, i
                 path.radiance = {};
                 path.pixelHash = h2;
                 // A third dimension, van der Corput over the samples in a shuffled order of their
-                // own, decides the reflection at the first glass hit.
-                path.firstChoice = owenScramble(reverseBits(owenScramble(s, h3)), h2);
+                // own (the index Owen-scrambled), scrambled in turn, decides the reflection at the
+                // first glass hit.
+                const std::uint32_t shuffled = reverseBits(scrambleReversed(sample.vanDerCorput, h3));
+                path.firstChoice = reverseBits(scrambleReversed(shuffled, h2));
                 Path reflected;
                 reflected.bounce = -1;  // none unless the first glass hit samples one
                 rays += trace(path, &reflected, s);
