@@ -3,6 +3,7 @@
 #include "common/StatusController.h"
 #include "common/ThreadUtils.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFutureWatcher>
 #include <QMutex>
@@ -57,10 +58,17 @@ private:
     QStringList captured;
 };
 
+// Waits for the run's future, then for its manager thread to let go of the runner: the manager
+// logs its last lines after it has finished the future, and they must not land in the log of a
+// later test of the same program.
 template <typename R>
-void waitFor(QFuture<R>& future) {
+void waitFor(QFuture<R>& future, const std::shared_ptr<StaggeredRunner>& runner) {
     future.waitForFinished();
     ASSERT_TRUE(future.isFinished());
+    QDeadlineTimer deadline(20000);
+    while (runner.use_count() > 1 && !deadline.hasExpired())
+        QThread::msleep(1);
+    ASSERT_EQ(runner.use_count(), 1) << "the manager thread still holds the runner";
 }
 
 } // namespace
@@ -122,7 +130,7 @@ TEST(StaggeredRunner, ResultsComeInItemOrderAndItemZeroRunsAlone) {
             zeroDone = true;
         return item * 10;
     });
-    waitFor(future);
+    waitFor(future, runner);
     ASSERT_FALSE(future.isCanceled());
     ASSERT_EQ(future.resultCount(), 1);
     QList<int> expected;
@@ -147,7 +155,7 @@ TEST(StaggeredRunner, SingleItemRunsOnTheManagerThreadWithoutSubmitting) {
         itemThread = QThread::currentThread();
         return true;
     });
-    waitFor(future);
+    waitFor(future, runner);
     ASSERT_EQ(future.resultCount(), 1);
     EXPECT_EQ(future.result(), QList<bool>{true});
     EXPECT_NE(itemThread, QThread::currentThread());
@@ -162,7 +170,7 @@ TEST(StaggeredRunner, TwoItemsSubmitTheSecondAtOnceAndLogTheProtocol) {
         runner->run(QList<int>{4, 5}, [](const int& item, std::shared_ptr<StatusController> c) {
             return c ? -1 : item + 1;  // an empty controller is handed on as it is
         });
-    waitFor(future);
+    waitFor(future, runner);
     ASSERT_EQ(future.resultCount(), 1);
     EXPECT_EQ(future.result(), (QList<int>{5, 6}));
     const QStringList lines = log.lines();
@@ -190,7 +198,7 @@ TEST(StaggeredRunner, InterruptionDuringItemZeroStopsEverythingElse) {
             c->interrupt();
         return true;
     });
-    waitFor(future);
+    waitFor(future, runner);
     EXPECT_TRUE(future.isCanceled());
     EXPECT_EQ(future.resultCount(), 0);
     EXPECT_EQ(calls.load(), 1);
@@ -207,7 +215,7 @@ TEST(StaggeredRunner, InterruptionAfterTheLastSubmissionEndsCancelled) {
             c->interrupt();
         return true;
     });
-    waitFor(future);
+    waitFor(future, runner);
     EXPECT_TRUE(future.isCanceled());
     EXPECT_EQ(future.resultCount(), 0);
     EXPECT_EQ(future.progressValue(), 2);
@@ -238,7 +246,7 @@ TEST(StaggeredRunner, InterruptionDuringTheRunStopsFurtherSubmissions) {
     stillRunning.count_down();
     QElapsedTimer cancelTimer;
     cancelTimer.start();
-    waitFor(future);
+    waitFor(future, runner);
     EXPECT_LT(cancelTimer.elapsed(), 10000);
     EXPECT_TRUE(future.isCanceled());
     EXPECT_EQ(future.resultCount(), 0);
@@ -280,7 +288,7 @@ TEST(StaggeredRunner, ThrowingItemEndsTheRunFailedWithItsReason) {
                 throw std::runtime_error("bad item");
             return item + 1;
         });
-        waitFor(future);
+        waitFor(future, runner);
         EXPECT_TRUE(future.isCanceled());
         EXPECT_EQ(future.resultCount(), 0) << "a default value would pass for a result";
         QCoreApplication::processEvents();
@@ -300,7 +308,7 @@ TEST(StaggeredRunner, ResultsThatCarryErrorsHoldTheThrowingItemsMessage) {
                 throw 42;
             return item;
         });
-    waitFor(future);
+    waitFor(future, runner);
     ASSERT_EQ(future.resultCount(), 1);
     const auto results = future.result();
     ASSERT_EQ(results.size(), 3);
@@ -316,7 +324,7 @@ TEST(StaggeredRunner, ExplicitTemplateArgumentsAndStdFunctionAreAccepted) {
     std::function<bool(const QString&, std::shared_ptr<StatusController>)> fn =
         [](const QString& s, std::shared_ptr<StatusController>) { return s.isEmpty(); };
     QFuture<QList<bool>> future = runner->run<QString, bool>(QList<QString>{"", "x"}, fn);
-    waitFor(future);
+    waitFor(future, runner);
     EXPECT_EQ(future.result(), (QList<bool>{true, false}));
 }
 
