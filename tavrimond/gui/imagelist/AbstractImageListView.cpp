@@ -84,6 +84,13 @@ void AbstractImageListView::setModel(ImageListViewModel* model) {
             connect(model, &QAbstractItemModel::layoutChanged, this,
                     &AbstractImageListView::updateScrollbarsHighlight),
             connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractImageListView::updateScrollbarsHighlight),
+            // A reset (another project's list) drops the selection without a signal: clear it first,
+            // so that whoever counts the selected images hears of it.
+            connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
+                    [this] {
+                        if (selectionModel())
+                            selectionModel()->clearSelection();
+                    }),
         };
     }
 }

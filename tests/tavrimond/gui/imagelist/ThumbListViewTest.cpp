@@ -216,3 +216,26 @@ TEST(ThumbListViewTest, HoverReportsTheItemUnderTheMouse) {
     QTest::mouseMove(shown.view.viewport(), QPoint(500, 40));
     QTRY_VERIFY_WITH_TIMEOUT(!hover.last().at(0).value<QModelIndex>().isValid(), 10000);
 }
+
+// The window counts the selected images from selectionChanged: when another project's list takes
+// the place of the old one, the old selection must be reported as gone, not silently dropped.
+TEST(ThumbListViewTest, ReplacingTheListReportsTheSelectionAsGone) {
+    struct Case {
+        const char* newNames;
+    };
+    const Case cases[] = {{""}, {"XYZ"}};
+    for (const Case& c : cases) {
+        ShownThumbList shown("PQRS");
+        shown.select({1, 2});
+        QSignalSpy selections(shown.view.selectionModel(), &QItemSelectionModel::selectionChanged);
+        int lastReported = 2;
+        QObject::connect(shown.view.selectionModel(), &QItemSelectionModel::selectionChanged, &shown.view,
+                         [&] { lastReported = int(shown.view.selectionModel()->selectedIndexes().size()); });
+
+        shown.list.model.setModel(makeFiles(c.newNames), {});
+
+        EXPECT_GE(selections.count(), 1) << c.newNames;
+        EXPECT_EQ(lastReported, 0) << c.newNames;
+        EXPECT_TRUE(shown.view.selectionModel()->selectedIndexes().isEmpty()) << c.newNames;
+    }
+}
