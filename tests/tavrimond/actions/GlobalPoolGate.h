@@ -32,7 +32,8 @@ public:
             semaphores->entered.release();
             semaphores->gate.acquire();
         });
-        semaphores->entered.acquire();
+        // Bounded, so that a pool kept busy by other work fails the test instead of hanging it.
+        EXPECT_TRUE(semaphores->entered.tryAcquire(1, 30000)) << "the pool never ran the gate's holder";
     }
 
     // Lets the held jobs run, on the pool's usual number of threads.
