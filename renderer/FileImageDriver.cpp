@@ -21,6 +21,19 @@ std::uint8_t FileImageDriver::toByte(ccl::half channel) {
     return SRGB_LUT[std::size_t(index)];
 }
 
+namespace {
+
+// toByte of every half value, so that a frame converts with one lookup per channel: the
+// conversion runs between two frames of an export, when no other work is ready.
+const std::array<std::uint8_t, 65536> HALF_TO_BYTE = [] {
+    std::array<std::uint8_t, 65536> table{};
+    for (std::size_t h = 0; h < table.size(); ++h)
+        table[h] = FileImageDriver::toByte(ccl::half(h));
+    return table;
+}();
+
+}  // namespace
+
 void FileImageDriver::next_tile_begin() {}
 
 bool FileImageDriver::update_begin(const Params& params, int, int) {
@@ -73,9 +86,9 @@ void FileImageDriver::convert_buffer_to_qimage(const Slot& slot, QImage& image) 
         uchar* out = image.scanLine(height - 1 - row);
         const ccl::half4* in = &slot.pixels[std::size_t(row) * std::size_t(width)];
         for (int x = 0; x < width; ++x) {
-            out[3 * x] = toByte(in[x].x);
-            out[3 * x + 1] = toByte(in[x].y);
-            out[3 * x + 2] = toByte(in[x].z);
+            out[3 * x] = HALF_TO_BYTE[in[x].x];
+            out[3 * x + 1] = HALF_TO_BYTE[in[x].y];
+            out[3 * x + 2] = HALF_TO_BYTE[in[x].z];
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <optional>
@@ -21,6 +22,10 @@ namespace {
 
 constexpr int TILE = 16;
 constexpr int MAX_PASS_SAMPLES = 8;
+// A background render shows only its last pass and one a second: it goes in four passes from the
+// start (each a quarter of the progress), so that each pixel takes its samples in a row and the
+// workers meet less often, but at most this many samples a pass.
+constexpr int MAX_BACKGROUND_PASS_SAMPLES = 32;
 
 struct Work {
     std::uint64_t generation = 0;
@@ -224,10 +229,12 @@ void Session::Impl::render(const Work& work) {
     auto lastUpdate = std::chrono::steady_clock::now();
     bool firstUpdate = true;
 
-    // Passes grow from one sample per pixel (a first picture at once) to MAX_PASS_SAMPLES: a tile
-    // takes all samples of a pass in a row, while its part of the image is still in the cache.
+    // Interactive passes grow from one sample per pixel (a first picture at once) to
+    // MAX_PASS_SAMPLES: a tile takes all samples of a pass in a row, while its part of the image is
+    // still in the cache.
     int done = 0;
-    int passSamples = 1;
+    const int backgroundPass = std::clamp((work.samples + 3) / 4, 1, MAX_BACKGROUND_PASS_SAMPLES);
+    int passSamples = work.background ? backgroundPass : 1;
     while (done < work.samples) {
         if (!holdWhilePaused(work.generation))
             return;
@@ -250,7 +257,7 @@ void Session::Impl::render(const Work& work) {
         if (aborted(work.generation))
             return;
         done += count;
-        passSamples = std::min(passSamples * 2, MAX_PASS_SAMPLES);
+        passSamples = work.background ? backgroundPass : std::min(passSamples * 2, MAX_PASS_SAMPLES);
         session->progress.add_samples(pixels * std::uint64_t(count));
 
         // Interactive sessions show every pass; background ones the last and one a second.
