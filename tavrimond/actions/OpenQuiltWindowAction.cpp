@@ -41,7 +41,9 @@ std::shared_ptr<FilesData> OpenQuiltWindowAction::chooseImages() const {
     const QItemSelectionModel* selection = thumbListView->selectionModel();
     const ImageListViewModel* images = thumbListView->model();
     const QModelIndexList selected = selection && images ? selection->selectedIndexes() : QModelIndexList();
-    if (!selected.isEmpty()) {
+    // The thumbnail list keeps its current image selected at all times: a single selected image is
+    // that state, not a choice of views, and a quilt of it alone would be the image itself.
+    if (selected.size() > 1) {
         for (const QModelIndex& index : selected) {
             if (const std::shared_ptr<FileData> file = images->itemFromIndex(index))
                 chosen->append(file);

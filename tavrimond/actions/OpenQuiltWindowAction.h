@@ -1,4 +1,4 @@
-// "Export quilt...": the images selected in the thumbnail list (or else every enabled image),
+// "Export quilt...": the images selected in the thumbnail list (two or more; else every enabled image),
 // arranged in the quilt dialog, written to an image file in the background.
 #pragma once
 
@@ -29,7 +29,7 @@ public:
     QString selectOutputFile();
     void createQuilt(const std::shared_ptr<QuiltViewModel>& viewModel, const QString& outputFile);
 
-    // The images that take part, in the order they were chosen: the selected items in the
+    // The images that take part, in the order they were chosen: two or more selected items in the
     // selection's order (disabled ones too; the view model keeps the enabled), or else every
     // enabled image of the sequence. The list does not become the images' owner.
     std::shared_ptr<FilesData> chooseImages() const;

@@ -154,6 +154,30 @@ TEST_F(QuiltActionTest, TheSelectionInItsOrderOrElseTheEnabledImagesTakePart) {
     EXPECT_EQ(changed.count(), 1);
 }
 
+// The list always keeps its current image selected, so one selected image is the normal state of
+// the window, not a choice: a quilt of one block would only copy that image.
+TEST_F(QuiltActionTest, OneSelectedImageIsNoChoiceTheSequenceTakesPart) {
+    struct Case {
+        QList<int> selected;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {{}, {0, 1, 2, 3, 4}},
+        {{2}, {0, 1, 2, 3, 4}},
+        {{0}, {0, 1, 2, 3, 4}},
+        {{3, 0}, {3, 0}},
+    };
+    for (const Case& c : cases) {
+        view.selectionModel()->clearSelection();
+        for (int row : c.selected)
+            select(row);
+        QStringList expected;
+        for (int row : c.expected)
+            expected << image(row);
+        EXPECT_EQ(chosenPaths(), expected) << c.selected.size();
+    }
+}
+
 TEST_F(QuiltActionTest, WithoutAnEnabledImageTheExportIsRefusedBeforeAnyDialog) {
     for (const auto& file : *files)
         file->setEnabled(false);
