@@ -26,9 +26,7 @@ GenerationViewMediator::GenerationViewMediator(GenerationToggleAction* toggleAct
 }
 
 void GenerationViewMediator::forgetCurrentFile() {
-    toggleAction->cancelGeneration();
-    currentFile.reset();
-    clearFailure();
+    onCurrentFileChanged(thumbMediator->getCurrentFile());
 }
 
 void GenerationViewMediator::clearFailure() {

@@ -48,7 +48,10 @@ protected:
     // Shows the current file's generated image, or the source image while it is generated.
     void showOrProcessCurrentFile();
     // A new or opened project: the previous project's current file is forgotten and its
-    // generation cancelled, so no toggle ever processes a file of a discarded project.
+    // generation cancelled, so no toggle ever processes a file of a discarded project. The
+    // window binds the new sequence to the thumbnail list before it hands the project out, so
+    // the list's current file is already the new project's: it is followed at once, else a
+    // toggle turned on before another thumbnail is clicked would do nothing at all.
     void forgetCurrentFile();
     // Takes down a failure message this mediator left on the overlay.
     void clearFailure();

@@ -258,6 +258,38 @@ TEST_F(ViewMediatorsTest, ANewProjectForgetsTheCurrentFile) {
     EXPECT_EQ(started.count(), 0);
 }
 
+// The window binds the new sequence to the thumbnail list first and hands the project to the
+// mediators after: the list's current image (the new project's first) is then the one a toggle
+// works on, without the user having to click another thumbnail first.
+TEST_F(ViewMediatorsTest, ANewProjectFollowsTheListsCurrentImage) {
+    struct Case {
+        bool depthReady;
+        PreviewImageMode expectedMode;
+        int expectedStarts;
+    };
+    const Case cases[] = {{true, DEPTH_IMAGE, 0}, {false, NORMAL_IMAGE, 1}};
+    for (const Case& c : cases) {
+        select(makeFile(false, false)); // a file of the project before
+        auto files = std::make_shared<FilesData>();
+        files->append(makeFile(c.depthReady, false));
+        listModel.setModel(files, {});
+        listView.setModel(&listModel);
+        ASSERT_EQ(thumbMediator.getCurrentFile(), files->item(0));
+        auto next = std::make_shared<ProjectData>();
+        depthMediator.setModel(next);
+        bokehMediator.setModel(next);
+        EXPECT_EQ(depthMediator.getCurrentFile(), files->item(0)) << c.depthReady;
+        EXPECT_EQ(bokehMediator.getCurrentFile(), files->item(0)) << c.depthReady;
+
+        QSignalSpy started(&depthToggle, &DepthToggleAction::generationStarted);
+        depthToggle.setChecked(true);
+        EXPECT_EQ(thumbMediator.getPreviewMode(), c.expectedMode) << c.depthReady;
+        EXPECT_EQ(started.count(), c.expectedStarts) << c.depthReady;
+        depthToggle.setChecked(false);
+        depthToggle.cancelGeneration();
+    }
+}
+
 TEST(ToolActionMediatorTest, AtMostOneToggleOnAndTheFirstComesBack) {
     QAction original, bandings, depth, refocus;
     for (QAction* action : {&original, &bandings, &depth, &refocus})
