@@ -52,8 +52,10 @@ QString ProjectFileSaver::save(ProjectData& project, const QString& path, const 
     const auto written = DataSerializer::writeProject(project, target);
     if (!written) {
         qWarning() << written.error();
-        SimpleMessageBox::critical(parent, tr("Error"), tr("Error saving project!"), QMessageBox::Ok,
-                                   QMessageBox::Ok);
+        // The reason (a missing folder, no permission, a full disk) tells the user what to change;
+        // it follows the fixed first line, as when a project cannot be loaded.
+        SimpleMessageBox::critical(parent, tr("Error"), tr("Error saving project!") + "\n\n" + written.error(),
+                                   QMessageBox::Ok, QMessageBox::Ok);
         return {};
     }
     project.setFileName(target);

@@ -207,7 +207,9 @@ TEST_F(SaveProjectActionTest, AFailedWriteShowsTheErrorBoxAndChangesNothing) {
         action->trigger();
         script.expectDone();
         EXPECT_EQ(box.title, "Error");
-        EXPECT_EQ(box.text, "Error saving project!");
+        // The fixed first line, then the reason the file could not be written, naming the file.
+        EXPECT_TRUE(box.text.startsWith("Error saving project!\n\n")) << box.text.toStdString();
+        EXPECT_TRUE(box.text.contains(saveAs ? path("sub") : QFileInfo(missing).path())) << box.text.toStdString();
         EXPECT_EQ(box.icon, QMessageBox::Critical);
         EXPECT_EQ(savedSave.count(), 0);
         EXPECT_FALSE(project->saved());
