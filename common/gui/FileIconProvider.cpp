@@ -2,6 +2,7 @@
 #include "common/gui/FileIconProvider.h"
 
 #include <QIcon>
+#include <QMimeDatabase>
 
 namespace tavrimond {
 
@@ -41,6 +42,13 @@ QIcon FileIconProvider::icon(const QFileInfo& info) const {
         return QIcon::fromTheme("document");
     }
     return QFileIconProvider::icon(info);
+}
+
+QString FileIconProvider::type(const QFileInfo& info) const {
+    if (!info.isFile())
+        return QFileIconProvider::type(info);
+    const QMimeType mime = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
+    return mime.comment().isEmpty() ? mime.name() : mime.comment();
 }
 
 } // namespace tavrimond

@@ -381,6 +381,37 @@ TEST_F(FileUtilsTest, CleanFolderCustomizationLeavesTheFolderViewAndButtons) {
     }
 }
 
+// The dialogs list every file of a folder with its type: the type must come from the name, never
+// from reading the file (a file whose read blocks would freeze the window for good).
+TEST(FileIconProviderTest, FileTypesComeFromTheNameWithoutReadingTheFile) {
+    QTemporaryDir files;
+    struct Case {
+        const char* name;
+        QByteArray content;
+        const char* mustNotSay; // what reading the content would report
+        const char* mustSay;    // what the name alone reports ("" to skip)
+    };
+    const Case cases[] = {
+        {"notes", "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n", "PDF", ""},
+        {"capture", QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(32, '\0'), "PNG", ""},
+        {"view.png", "%PDF-1.4\n", "PDF", "PNG"},
+    };
+    FileIconProvider provider;
+    for (const Case& c : cases) {
+        QFile file(files.filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.content);
+        file.close();
+        const QString type = provider.type(QFileInfo(file.fileName()));
+        EXPECT_FALSE(type.contains(c.mustNotSay, Qt::CaseInsensitive)) << c.name << ": " << type.toStdString();
+        if (*c.mustSay)
+            EXPECT_TRUE(type.contains(c.mustSay, Qt::CaseInsensitive)) << c.name << ": " << type.toStdString();
+    }
+    // Folders keep the usual word.
+    QDir().mkpath(files.filePath("sub"));
+    EXPECT_EQ(provider.type(QFileInfo(files.filePath("sub"))), QFileIconProvider().type(QFileInfo(files.filePath("sub"))));
+}
+
 TEST(FileIconProviderTest, IconsComeFromTheThemeByName) {
     // A tiny theme holding one icon of every name the provider asks for.
     QTemporaryDir themes;
