@@ -31,6 +31,7 @@
 #include "tavrimond/gui/forms/PrintMenuBar.h"
 #include "tavrimond/gui/forms/SimulationMenuBar.h"
 #include "tavrimond/gui/forms/SimulationRenderWidget.h"
+#include "tavrimond/gui/forms/VideoTabWidget.h"
 #include "tavrimond/gui/imagelist/AnaglyphListView.h"
 #include "tavrimond/gui/imagelist/CompositeImageListViewWidget.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
@@ -41,6 +42,7 @@
 #include "tavrimond/gui/mediators/SimulationMediator.h"
 #include "tavrimond/gui/mediators/ThumbListViewMediator.h"
 #include "tavrimond/gui/mediators/ToolActionMediator.h"
+#include "tavrimond/gui/mediators/VideoTabMediator.h"
 #include "tavrimond/gui/previews/AnaglyphImagePreviewWidget.h"
 #include "tavrimond/gui/previews/CompositeImagePreviewWidget.h"
 #include "tavrimond/gui/previews/DefaultImageFilter.h"
@@ -56,7 +58,6 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
-#include "tavrimond/gui/window/PlaceholderWidget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -272,9 +273,7 @@ void TavrimondWindow::createComponents() {
         new CompositeImageListViewWidget(thumbListView, anaglyphListView, {loadImagesAction, addImagesAction},
                                          {singleViewAction, anaglyphViewAction}, this);
 
-    videoTabWidget = new PlaceholderWidget(tr("Video"),
-                                           tr("Comparing simulation videos is not part of this build."), this);
-    videoTabWidget->setObjectName(QStringLiteral("videoTabPlaceholder"));
+    videoTabWidget = new VideoTabWidget(this);
     videoTabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     videoTabWidget->setContentsMargins(5, 5, 5, 0);
     simulationRenderWidget = new SimulationRenderWidget(this);
@@ -297,6 +296,7 @@ void TavrimondWindow::createComponents() {
     tabWidget->addTab(simulationRenderWidget, tr("Simulation"));
     tabWidget->addTab(videoTabWidget, tr("Video"));
     tabWidget->tabBar()->setFocusPolicy(Qt::NoFocus);
+    new VideoTabMediator(simulationRenderWidget->getSimulationVideoAction(), videoTabWidget, tabWidget, this);
 
     auto* central = new QWidget(this);
     auto* layout = new QGridLayout(central);

@@ -65,6 +65,7 @@ class ThumbImagePreviewWidget;
 class ThumbListView;
 class ThumbListViewMediator;
 class ToolActionMediator;
+class VideoTabWidget;
 
 class TavrimondWindow : public SimpleMainWindow {
     Q_OBJECT
@@ -91,7 +92,7 @@ public:
     PrintMenuBar* getPrintMenuBar() const { return printMenuBar; }
     SimulationMenuBar* getSimulationPanel() const { return simulationMenuBar; }
     SimulationRenderWidget* getSimulationView() const { return simulationRenderWidget; }
-    QWidget* getVideoTab() const { return videoTabWidget; }
+    VideoTabWidget* getVideoTab() const { return videoTabWidget; }
     std::shared_ptr<SimulationMediator> getSimulationMediator() const { return simulationMediator; }
 
 public slots:
@@ -170,7 +171,7 @@ private:
     QToolBar* toolsToolBar = nullptr;
     QTabWidget* tabWidget = nullptr;
     // The video comparison tab: a placeholder until its widget is built.
-    QWidget* videoTabWidget = nullptr;
+    VideoTabWidget* videoTabWidget = nullptr;
     QString projectPath;
     bool projectLoaded = false;
     std::shared_ptr<SimulationMediator> simulationMediator;

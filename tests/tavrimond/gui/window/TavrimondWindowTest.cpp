@@ -4,7 +4,10 @@
 
 #include "common/gui/RecentFilesMenu.h"
 #include "data/DataSerializer.h"
+#include "tavrimond/actions/SimulationVideoAction.h"
 #include "tavrimond/gui/forms/PrintMenuBar.h"
+#include "tavrimond/gui/forms/SimulationRenderWidget.h"
+#include "tavrimond/gui/forms/VideoTabWidget.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
 #include "tavrimond/gui/imagelist/ThumbListView.h"
 #include "tavrimond/gui/mediators/SimulationMediator.h"
@@ -86,6 +89,19 @@ protected:
     std::unique_ptr<TavrimondWindow> window;
 };
 
+TEST_F(TavrimondWindowTest, SimulationVideosOpenInTheVideoTab) {
+    QTabWidget* tabs = window->getTabWidget();
+    VideoTabWidget* videoTab = window->getVideoTab();
+    ASSERT_NE(videoTab, nullptr);
+    EXPECT_EQ(tabs->widget(2), videoTab);
+    tabs->setCurrentIndex(0);
+
+    std::vector<QImage> frames(4, QImage(32, 24, QImage::Format_RGB888));
+    emit window->getSimulationView()->getSimulationVideoAction()->videoLoaded(frames);
+    EXPECT_EQ(videoTab->getFrames1().size(), 4u);
+    EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
 TEST_F(TavrimondWindowTest, TitleTabsAndMenusReadAsTheUserExpects) {
     EXPECT_EQ(window->windowTitle(), "Tavrimond 3.1.1");
     QTabWidget* tabs = window->getTabWidget();
@@ -125,8 +141,9 @@ TEST_F(TavrimondWindowTest, TitleTabsAndMenusReadAsTheUserExpects) {
             << c.menu.toStdString();
     }
     for (QAction* action : menuNamed(*window, "&File")->actions()) {
-        if (!action->isSeparator() && !action->menu())
+        if (!action->isSeparator() && !action->menu()) {
             EXPECT_FALSE(action->icon().isNull()) << action->text().toStdString();
+        }
     }
 }
 
