@@ -219,7 +219,7 @@ void VideoTabWidget::startDisplay(int index) {
 void VideoTabWidget::onDisplayFinished(int slot) {
     SlotState& state = slotState(slot);
     const SlotState& other = slotState(slot == 1 ? 2 : 1);
-    if (!redisplayPending && !state.frames.empty()) {
+    if (!redisplayPending && !state.frames.empty() && state.displayWatcher.future().resultCount() > 0) {
         const QImage scaled = state.displayWatcher.result();
         state.preview->setPreScaledImage(state.frames[frameFor(displayedIndex, state.frames.size())], scaled);
     }
@@ -313,7 +313,9 @@ void VideoTabWidget::onLoadFinished(int slot, QFutureWatcher<LoadResult>* watche
     }
     // Read before anything else: closing the waiting dialog afterwards may touch the flag.
     const bool interrupted = state.statusController && state.statusController->isInterrupted();
-    LoadResult result = watcher->future().result();
+    // A task dropped from the pool's queue before it ran has no result: that counts as a cancel.
+    const bool dropped = watcher->future().resultCount() == 0;
+    LoadResult result = dropped ? LoadResult(std::unexpected(QString())) : watcher->future().result();
     state.loadWatcher = nullptr;
 
     if (result && !result->empty()) {
@@ -324,7 +326,7 @@ void VideoTabWidget::onLoadFinished(int slot, QFutureWatcher<LoadResult>* watche
     } else {
         // Failed, cancelled or empty: the slot keeps the frames it had, and its preview with them.
         updateSliderState();
-        if (!interrupted) {
+        if (!interrupted && !dropped) {
             const QString text = result ? tr("No frames could be read from the selected files.") : result.error();
             SimpleMessageBox::critical(this, tr("Load Error"), text, QMessageBox::Ok, QMessageBox::Ok);
         }

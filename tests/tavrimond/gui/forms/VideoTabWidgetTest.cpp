@@ -421,6 +421,24 @@ INSTANTIATE_TEST_SUITE_P(
                       FailedLoadCase{"BrokenImageInSlot2", 2, false, "Failed to load image: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VideoTabLoadTest, ALoadWithoutFramesIsAFailureThatKeepsTheSlot) {
+    tab.setFrames2(makeFrames(2, 4));
+    FrameLoader nothing = [](std::shared_ptr<StatusController>) -> VideoTabWidget::LoadResult {
+        return std::vector<QImage>{};
+    };
+    BoxSeen box;
+    ModalScript script({answerBox(QMessageBox::Ok, &box)});
+    script.ignore(isLoadingDialog);
+    tab.startLoad(2, nothing);
+    QTRY_COMPARE_WITH_TIMEOUT(script.remaining(), 0, 30000);
+    waitUntilIdle();
+    script.expectDone();
+    EXPECT_EQ(box.title, "Load Error");
+    EXPECT_EQ(box.text, "No frames could be read from the selected files.");
+    EXPECT_EQ(tab.getFrames2().size(), 4u);
+    EXPECT_EQ(shownFrame(tab.getPreview2(), 2), 0);
+}
+
 TEST_F(VideoTabLoadTest, CancelShowsNoBoxAndKeepsTheFrames) {
     tab.setFrames1(makeFrames(1, 3));
     const QStringList sequence = writeSequence("Turn", 3);
