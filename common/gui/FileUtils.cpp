@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTreeView>
 
 namespace tavrimond {
 
@@ -31,6 +33,13 @@ void rememberFolder(SessionSettings& settings, const QString& key, const QString
 
 void prepare(QFileDialog& dialog, FileIconProvider& icons, const FileUtils::DialogCustomization& customization) {
     dialog.setIconProvider(&icons);
+    // Qt's default size leaves the size, type and date columns of the detail view cut short
+    // ("22....KiB", "PN...ge"): give the dialog room and those columns the width of their text.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(860, 480)));
+    if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int column = 1; column < details->header()->count(); ++column)
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
     if (customization)
         customization(&dialog);
 }
