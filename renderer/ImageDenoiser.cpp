@@ -1,10 +1,10 @@
-// Denoising of rendered frames: isolated fireflies and lost paths are replaced by their
-// neighbourhood median, then an edge-stopping (bilateral) filter whose colour range follows the
-// frame's own noise level, so a well-converged frame is barely touched, a noisy one is smoothed,
-// and the sharp colour steps between lens stripes stay where they are; last, along edges that run
-// with the rows or columns (the lens stripes) pixels are averaged along the edge, which evens out
-// how much of each pixel the samples found on either side. On a path-traced 1280 x 720 frame this costs tens of
-// milliseconds where non-local means took seconds for no better result against a converged render.
+// Denoising of rendered frames: isolated fireflies are replaced by their neighbourhood median,
+// then an edge-stopping (bilateral) filter whose colour range follows the frame's own noise level,
+// so a well-converged frame is barely touched, a noisy one is smoothed, and the sharp colour steps
+// between lens stripes stay where they are; last, along edges that run with the rows or columns
+// (the lens stripes) pixels are averaged along the edge, which evens out how much of each pixel
+// the samples found on either side. On a path-traced 1280 x 720 frame this costs a small part of
+// the render, where non-local means took seconds for no better result against a converged render.
 #include "renderer/ImageDenoiser.h"
 
 #include "common/StatusBuilder.h"
@@ -32,10 +32,8 @@ constexpr double maximumNoise = 30.0;
 // beyond its own on either side, so bands join as if the frame were filtered whole.
 constexpr int bandHeight = 64;
 constexpr int bandOverlap = filterDiameter / 2;
-// Luma steps above (fireflies) and below (lost paths) all but one neighbour that make a pixel an
-// outlier, at the least.
-constexpr double brightOutlier = 64.0;
-constexpr double darkOutlier = 24.0;
+// Luma step above all but one neighbour that makes a pixel a firefly, at the least.
+constexpr double fireflyStep = 64.0;
 // Window over which the steps across and along an edge are summed, and how many times the steps
 // across must outweigh those along for the pixel to count as on an edge that runs with an axis:
 // twelve lets an edge lean by about half a pixel over the window, so curved edges stay sharp.
@@ -59,41 +57,36 @@ double noiseOfGrey(const cv::Mat& grey) {
 
 double luma(const cv::Vec3b& rgb) { return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]; }
 
-// Replaces pixels far brighter or far darker than all but one of their eight neighbours by the
-// median of their 3 x 3 neighbourhood: single paths that found a light the others missed
-// (fireflies) or lost the light the others found (a sample that left through the glass into the
-// dark), also two side by side, which an edge-stopping filter would keep as an edge. A thin line,
-// such as a lens stripe one pixel wide, has two like neighbours along it and stays.
-void removeOutliers(cv::Mat& rgb, double noise) {
+// Replaces pixels far brighter than all but one of their eight neighbours by the median of their
+// 3 x 3 neighbourhood: single-path fireflies (also two side by side) that an edge-stopping filter
+// would keep as an edge. A thin bright line, such as a lens stripe one pixel wide, has two bright
+// neighbours along it and stays. (Dark pixels are left alone: on rendered prints the dark ones
+// are mostly thin detail, and removing them moved frames away from the converged picture.)
+void removeFireflies(cv::Mat& rgb, double noise) {
     if (rgb.rows < 3 || rgb.cols < 3)
         return;
     cv::Mat median;
     cv::medianBlur(rgb, median, 3);
     const cv::Mat source = rgb.clone();
-    const double bright = std::max(brightOutlier, 6.0 * noise);
-    const double dark = std::max(darkOutlier, 6.0 * noise);
+    const double threshold = std::max(fireflyStep, 6.0 * noise);
     cv::parallel_for_(cv::Range(0, rgb.rows), [&](const cv::Range& rows) {
         for (int y = rows.start; y < rows.end; ++y) {
             const auto* med = median.ptr<cv::Vec3b>(y);
             auto* out = rgb.ptr<cv::Vec3b>(y);
             for (int x = 0; x < rgb.cols; ++x) {
                 const double centre = luma(source.at<cv::Vec3b>(y, x));
-                const double fromMedian = centre - luma(med[x]);
-                if (fromMedian <= bright && -fromMedian <= dark)
-                    continue;  // nearly every pixel: near its median
-                // The second brightest and second darkest neighbour.
-                double brightest = -1.0, secondBrightest = -1.0, darkest = 256.0, secondDarkest = 256.0;
+                if (centre - luma(med[x]) <= threshold)
+                    continue;  // nearly every pixel: not even far above its median
+                double brightest = 0.0, second = 0.0;
                 for (int ny = std::max(y - 1, 0); ny <= std::min(y + 1, rgb.rows - 1); ++ny)
                     for (int nx = std::max(x - 1, 0); nx <= std::min(x + 1, rgb.cols - 1); ++nx) {
                         if (nx == x && ny == y)
                             continue;
                         const double l = luma(source.at<cv::Vec3b>(ny, nx));
-                        secondBrightest = std::max(secondBrightest, std::min(l, brightest));
+                        second = std::max(second, std::min(l, brightest));
                         brightest = std::max(brightest, l);
-                        secondDarkest = std::min(secondDarkest, std::max(l, darkest));
-                        darkest = std::min(darkest, l);
                     }
-                if (centre - secondBrightest > bright || secondDarkest - centre > dark)
+                if (centre - second > threshold)
                     out[x] = med[x];
             }
         }
@@ -200,7 +193,7 @@ QImage ImageDenoiser::denoise(const QImage& image) const {
         cv::cvtColor(input, grey, cv::COLOR_RGB2GRAY);
         const double noise = std::min(noiseOfGrey(grey), maximumNoise);
         cv::Mat working = input.clone();
-        removeOutliers(working, noise);
+        removeFireflies(working, noise);
         // The estimate sees the luma, whose noise is lower than each channel's, and the range
         // compares three channels at once: hence the generous factor.
         const double rangeSigma = rangePerNoise * noise;
