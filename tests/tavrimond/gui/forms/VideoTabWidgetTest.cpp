@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <atomic>
 
 using namespace tavrimond;
@@ -63,6 +66,12 @@ SimpleDialog* visibleLoadingDialog(const QWidget& tab) {
 }
 
 bool isLoadingDialog(QWidget* modal) { return modal->windowTitle() == "Loading video"; }
+
+// Runs the event loop until the condition holds, within a generous bound; false if it never does.
+template <typename Condition>
+[[nodiscard]] bool eventually(Condition condition, int milliseconds = 10000) {
+    return QTest::qWaitFor(condition, milliseconds);
+}
 
 } // namespace
 
@@ -227,7 +236,7 @@ TEST(VideoTabWidgetTest, ZoomedFramesAreScaledOnThePoolAndOnlyTheNewestRequestIs
     ASSERT_TRUE(test::showAndWait(tab));
     tab.setFrames1(makeFrames(1, 10, QSize(320, 240)));
     ImagePreviewWidget* preview = tab.getPreview1();
-    QTRY_VERIFY_WITH_TIMEOUT(preview->isMaximizeActionEnabled(), 10000);
+    ASSERT_TRUE(eventually([&] { return preview->isMaximizeActionEnabled(); }));
     preview->maximize(); // actual size: the preview leaves fit-to-window mode
     ASSERT_FALSE(preview->isFitToWindow());
 
@@ -243,11 +252,12 @@ TEST(VideoTabWidgetTest, ZoomedFramesAreScaledOnThePoolAndOnlyTheNewestRequestIs
     EXPECT_EQ(shownFrame(preview, 1), 0);
 
     blocker.release();
-    QTRY_COMPARE_WITH_TIMEOUT(tab.getDisplayedIndex(), 7, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(shownFrame(preview, 1), 7, 10000);
+    ASSERT_TRUE(eventually([&] { return tab.getDisplayedIndex() == 7; }));
+    ASSERT_TRUE(eventually([&] { return shownFrame(preview, 1) == 7; }));
     EXPECT_FALSE(preview->isFitToWindow());
-    QTRY_COMPARE_WITH_TIMEOUT(preview->getImageWidget()->pixmap().toImage().pixelColor(160, 120),
-                              frameColour(1, 7), 10000);
+    ASSERT_TRUE(eventually([&] {
+        return preview->getImageWidget()->pixmap().toImage().pixelColor(160, 120) == frameColour(1, 7);
+    }));
     EXPECT_EQ(preview->getImageWidget()->pixmap().size(), QSize(320, 240));
     EXPECT_EQ(slider->value(), 7);
 }
@@ -260,7 +270,7 @@ TEST(VideoTabWidgetTest, AFrameScaledFromReplacedFramesIsNeverShownWithTheNewOne
     ASSERT_TRUE(test::showAndWait(tab));
     tab.setFrames1(makeFrames(1, 10));
     ImagePreviewWidget* preview = tab.getPreview1();
-    QTRY_VERIFY_WITH_TIMEOUT(preview->isMaximizeActionEnabled(), 10000);
+    ASSERT_TRUE(eventually([&] { return preview->isMaximizeActionEnabled(); }));
     preview->maximize();
     ASSERT_FALSE(preview->isFitToWindow());
 
@@ -336,8 +346,8 @@ protected:
     }
 
     void waitUntilIdle() {
-        QTRY_VERIFY_WITH_TIMEOUT(!tab.isLoading(1) && !tab.isLoading(2), 30000);
-        QTRY_VERIFY_WITH_TIMEOUT(visibleLoadingDialog(tab) == nullptr, 10000);
+        EXPECT_TRUE(eventually([&] { return !tab.isLoading(1) && !tab.isLoading(2); }, 30000));
+        EXPECT_TRUE(eventually([&] { return visibleLoadingDialog(tab) == nullptr; }));
     }
 
     VideoTabWidget tab;
@@ -396,7 +406,7 @@ TEST_P(VideoTabFailedLoadTest, AFailedLoadIsShownAndTheSlotKeepsItsFrames) {
     ModalScript script({answerBox(QMessageBox::Ok, &box)});
     script.ignore(isLoadingDialog);
     tab.startLoad(c.slot, std::move(loader));
-    QTRY_COMPARE_WITH_TIMEOUT(script.remaining(), 0, 30000);
+    ASSERT_TRUE(eventually([&] { return script.remaining() == 0; }, 30000));
     waitUntilIdle();
     script.expectDone();
 
@@ -430,7 +440,7 @@ TEST_F(VideoTabLoadTest, ALoadWithoutFramesIsAFailureThatKeepsTheSlot) {
     ModalScript script({answerBox(QMessageBox::Ok, &box)});
     script.ignore(isLoadingDialog);
     tab.startLoad(2, nothing);
-    QTRY_COMPARE_WITH_TIMEOUT(script.remaining(), 0, 30000);
+    ASSERT_TRUE(eventually([&] { return script.remaining() == 0; }, 30000));
     waitUntilIdle();
     script.expectDone();
     EXPECT_EQ(box.title, "Load Error");
@@ -452,7 +462,7 @@ TEST_F(VideoTabLoadTest, CancelShowsNoBoxAndKeepsTheFrames) {
     ModalScript script({});
     script.ignore(isLoadingDialog);
     tab.startLoad(1, gated);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleLoadingDialog(tab) != nullptr, 10000);
+    ASSERT_TRUE(eventually([&] { return visibleLoadingDialog(tab) != nullptr; }));
     EXPECT_FALSE(tab.getFrameSlider()->isEnabled());
     auto* cancel = visibleLoadingDialog(tab)->findChild<QPushButton*>();
     ASSERT_NE(cancel, nullptr);
@@ -493,13 +503,35 @@ TEST_F(VideoTabLoadTest, ALoadReplacedWhileRunningHasNoSay) {
     EXPECT_FALSE(tab.isLoading(1));
 
     gate.release();
-    QTRY_VERIFY_WITH_TIMEOUT(slowReturned, 10000);
+    ASSERT_TRUE(eventually([&] { return slowReturned.load(); }));
     // The replaced load's watcher is done with once its end has been handled.
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChildren<QFutureWatcher<VideoTabWidget::LoadResult>*>().isEmpty(), 10000);
+    ASSERT_TRUE(eventually([&] { return tab.findChildren<QFutureWatcher<VideoTabWidget::LoadResult>*>().isEmpty(); }));
     waitUntilIdle();
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(tab.getFrames1().size(), 2u);
     EXPECT_TRUE(tab.getFrameSlider()->isEnabled());
+}
+
+TEST(VideoTabWidgetTest, ClosingTheTabStopsItsRunningLoads) {
+    // A loader that runs until it is told to stop, as a long video's decoding does.
+    auto stopped = std::make_shared<std::atomic<int>>(0);
+    auto started = std::make_shared<QSemaphore>();
+    FrameLoader endless = [stopped, started](std::shared_ptr<StatusController> controller) -> VideoTabWidget::LoadResult {
+        started->release();
+        QDeadlineTimer bound(30000);
+        while (!controller->isInterrupted() && !bound.hasExpired())
+            QThread::msleep(1);
+        if (controller->isInterrupted())
+            ++*stopped;
+        return std::unexpected(QString("Cancelled"));
+    };
+    auto tab = std::make_unique<VideoTabWidget>();
+    tab->startLoad(1, endless);
+    tab->startLoad(2, endless);
+    ASSERT_TRUE(started->tryAcquire(2, 10000));
+    tab.reset();
+    ASSERT_TRUE(eventually([&] { return stopped->load() == 2; }));
+    QThreadPool::globalInstance()->waitForDone(10000);
 }
 
 struct MenuLoadCase {
@@ -538,7 +570,7 @@ TEST_P(VideoTabMenuTest, TheLoadEntriesTellVideosFromSequences) {
     script.ignore(isLoadingDialog);
 
     (c.entry == 1 ? tab.getLoadVideo1Action() : tab.getLoadVideo2Action())->trigger();
-    QTRY_COMPARE_WITH_TIMEOUT(script.remaining(), 0, 30000);
+    ASSERT_TRUE(eventually([&] { return script.remaining() == 0; }, 30000));
     waitUntilIdle();
     script.expectDone();
 
