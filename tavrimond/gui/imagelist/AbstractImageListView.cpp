@@ -84,6 +84,12 @@ void AbstractImageListView::setModel(ImageListViewModel* model) {
             connect(model, &QAbstractItemModel::layoutChanged, this,
                     &AbstractImageListView::updateScrollbarsHighlight),
             connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractImageListView::updateScrollbarsHighlight),
+            // Removing, moving or replacing items changes what lies under a still mouse: the
+            // name last reported would now belong to another item, or to none.
+            connect(model, &QAbstractItemModel::rowsRemoved, this, &AbstractImageListView::forgetHover),
+            connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractImageListView::forgetHover),
+            connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractImageListView::forgetHover),
+            connect(model, &QAbstractItemModel::modelReset, this, &AbstractImageListView::forgetHover),
             // A reset (another project's list) drops the selection without a signal: clear it first,
             // so that whoever counts the selected images hears of it.
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -200,6 +206,10 @@ bool AbstractImageListView::event(QEvent* event) {
 void AbstractImageListView::mouseMoveEvent(QMouseEvent* event) {
     emit mouseHoverIndexChanged(indexAt(event->position().toPoint()));
     QListView::mouseMoveEvent(event);
+}
+
+void AbstractImageListView::forgetHover() {
+    emit mouseHoverIndexChanged(QModelIndex());
 }
 
 void AbstractImageListView::enterEvent(QEnterEvent* event) {

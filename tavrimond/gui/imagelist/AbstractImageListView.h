@@ -54,13 +54,15 @@ public:
     QSize minimumSizeHint() const override;
 
 signals:
-    // The item under the mouse; invalid when the mouse enters or leaves the view.
+    // The item under the mouse; invalid when the mouse enters or leaves the view, and when the
+    // items are removed, moved or replaced under it (until the mouse moves again).
     void mouseHoverIndexChanged(const QModelIndex& index);
 
 public slots:
     virtual void updateScrollbarsHighlight();
 
 protected:
+    void forgetHover();
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

@@ -239,3 +239,28 @@ TEST(ThumbListViewTest, ReplacingTheListReportsTheSelectionAsGone) {
         EXPECT_TRUE(shown.view.selectionModel()->selectedIndexes().isEmpty()) << c.newNames;
     }
 }
+
+// The status line names the hovered file: once the items change under a still mouse, the name it
+// last heard of belongs to another item (or to none) and must be withdrawn.
+TEST(ThumbListViewTest, ChangingTheItemsUnderTheMouseWithdrawsTheHoveredItem) {
+    struct Case {
+        const char* what;
+        std::function<void(ThumbnailedList&)> change;
+    };
+    const Case cases[] = {
+        {"remove", [](ThumbnailedList& list) { list.model.removeRows({1}); }},
+        {"move", [](ThumbnailedList& list) { list.model.moveRowsBefore({2}, 0); }},
+        {"reverse", [](ThumbnailedList& list) { list.model.reverse(); }},
+        {"replace", [](ThumbnailedList& list) { list.model.setModel(makeFiles("XY"), {}); }},
+    };
+    for (const Case& c : cases) {
+        ShownThumbList shown("PQR");
+        QSignalSpy hover(&shown.view, &AbstractImageListView::mouseHoverIndexChanged);
+        QTest::mouseMove(shown.view.viewport(), shown.centreOf(1));
+        QTRY_VERIFY_WITH_TIMEOUT(!hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1, 10000);
+        hover.clear();
+        c.change(shown.list);
+        ASSERT_FALSE(hover.isEmpty()) << c.what;
+        EXPECT_FALSE(hover.last().at(0).value<QModelIndex>().isValid()) << c.what;
+    }
+}
