@@ -1,6 +1,7 @@
-// BVH construction and the path-tracing kernel: pinhole camera rays with pixel jitter, emission
-// ends a path, smooth glass reflects or refracts by its Fresnel share, escaping rays see the
-// world colour.
+// BVH construction and the path-tracing kernel: pinhole camera rays at scrambled Sobol points of
+// each pixel (pixels whose rays cannot meet the scene are not traced), emission ends a path,
+// smooth glass reflects or refracts by its Fresnel share (both, at the first glass a camera ray
+// meets), escaping rays see the world colour.
 #include "renderer/pathtracer/kernel/RenderScene.h"
 
 #include <embree3/rtcore.h>
