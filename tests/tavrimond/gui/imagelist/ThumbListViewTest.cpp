@@ -256,8 +256,12 @@ TEST(ThumbListViewTest, ChangingTheItemsUnderTheMouseWithdrawsTheHoveredItem) {
     for (const Case& c : cases) {
         ShownThumbList shown("PQR");
         QSignalSpy hover(&shown.view, &AbstractImageListView::mouseHoverIndexChanged);
+        // From elsewhere first: a move to where the pointer already is reports nothing.
+        QTest::mouseMove(shown.view.viewport(), QPoint(500, 40));
         QTest::mouseMove(shown.view.viewport(), shown.centreOf(1));
-        QTRY_VERIFY_WITH_TIMEOUT(!hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1, 10000);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1; }, 10000))
+            << c.what;
         hover.clear();
         c.change(shown.list);
         ASSERT_FALSE(hover.isEmpty()) << c.what;
