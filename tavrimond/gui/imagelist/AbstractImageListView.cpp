@@ -90,6 +90,9 @@ void AbstractImageListView::setModel(ImageListViewModel* model) {
             connect(model, &QAbstractItemModel::rowsMoved, this, &AbstractImageListView::forgetHover),
             connect(model, &QAbstractItemModel::layoutChanged, this, &AbstractImageListView::forgetHover),
             connect(model, &QAbstractItemModel::modelReset, this, &AbstractImageListView::forgetHover),
+            // Enabling or disabling the selected images (from this list's menu, the other list or
+            // a sequence operation) changes which of the selection actions apply.
+            connect(model, &QAbstractItemModel::dataChanged, this, &AbstractImageListView::updateSelectionActions),
             // A reset (another project's list) drops the selection without a signal: clear it first,
             // so that whoever counts the selected images hears of it.
             connect(model, &QAbstractItemModel::modelAboutToBeReset, this,
@@ -277,6 +280,11 @@ void AbstractImageListView::dropEvent(QDropEvent* event) {
 }
 
 void AbstractImageListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    updateSelectionActions();
+    QListView::selectionChanged(selected, deselected);
+}
+
+void AbstractImageListView::updateSelectionActions() {
     bool anySelected = false;
     bool anyDisabled = false;
     bool anyEnabled = false;
@@ -289,7 +297,6 @@ void AbstractImageListView::selectionChanged(const QItemSelection& selected, con
     m_deleteSelectedAction->setEnabled(anySelected);
     m_enableSelectedAction->setEnabled(anyDisabled);
     m_disableSelectedAction->setEnabled(anyEnabled);
-    QListView::selectionChanged(selected, deselected);
 }
 
 void AbstractImageListView::startDrag(Qt::DropActions) {

@@ -63,6 +63,8 @@ public slots:
 
 protected:
     void forgetHover();
+    // Delete, enable and disable "selected images" apply when something selected can take them.
+    void updateSelectionActions();
     bool event(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;

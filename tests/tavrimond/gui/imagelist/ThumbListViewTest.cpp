@@ -268,3 +268,30 @@ TEST(ThumbListViewTest, ChangingTheItemsUnderTheMouseWithdrawsTheHoveredItem) {
         EXPECT_FALSE(hover.last().at(0).value<QModelIndex>().isValid()) << c.what;
     }
 }
+
+// The selection stays while its images are enabled or disabled (from the menu, the other list or
+// a sequence operation): the actions must follow the images' new states, or "Enable selected
+// images" stays greyed over an image that was just disabled.
+TEST(ThumbListViewTest, SelectionActionsFollowStateChangesOfTheSelectedImages) {
+    struct Case {
+        const char* what;
+        QString states;
+        QList<int> selection;
+        std::function<void(ShownThumbList&)> change;
+        bool canEnable, canDisable;
+    };
+    const Case cases[] = {
+        {"disable selected", "EEE", {0}, [](ShownThumbList& s) { s.view.disableSelectedAction()->trigger(); }, true, false},
+        {"enable selected", "DDE", {0, 1}, [](ShownThumbList& s) { s.view.enableSelectedAction()->trigger(); }, false, true},
+        {"disable all", "EEE", {1}, [](ShownThumbList& s) { s.view.disableAllAction()->trigger(); }, true, false},
+        {"from elsewhere", "EEE", {2}, [](ShownThumbList& s) { s.list.files->item(2)->setEnabled(false); }, true, false},
+    };
+    for (const Case& c : cases) {
+        ShownThumbList shown("PQR", c.states);
+        shown.select(c.selection);
+        c.change(shown);
+        EXPECT_TRUE(shown.view.deleteSelectedAction()->isEnabled()) << c.what;
+        EXPECT_EQ(shown.view.enableSelectedAction()->isEnabled(), c.canEnable) << c.what;
+        EXPECT_EQ(shown.view.disableSelectedAction()->isEnabled(), c.canDisable) << c.what;
+    }
+}
