@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -109,7 +110,7 @@ public:
         ModalScript script(std::move(steps));
         script.ignore(isProgressDialog);
         action.trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(script.remaining() == 0, 30000);
+        ASSERT_TRUE_WITHIN(script.remaining() == 0, 30000);
         script.expectDone();
     }
 
@@ -244,8 +245,8 @@ TEST_F(BatchDepthActionsTest, DepthExportWritesGreyPngsAtTheSourceSize) {
     trigger(action, {acceptFile(exportFolder)});
     const QString first = QDir(exportFolder).filePath("depth-holiday.beach.png");
     const QString second = QDir(exportFolder).filePath("depth-scan.png");
-    QTRY_VERIFY_WITH_TIMEOUT(a->isDepthThumbnailGenerated() && b->isDepthThumbnailGenerated(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(first) && QFileInfo::exists(second), 30000);
+    ASSERT_TRUE_WITHIN(a->isDepthThumbnailGenerated() && b->isDepthThumbnailGenerated(), 60000);
+    ASSERT_TRUE_WITHIN(QFileInfo::exists(first) && QFileInfo::exists(second), 30000);
     for (const auto& [path, size] : {std::pair{first, QSize(96, 64)}, std::pair{second, QSize(50, 70)}}) {
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), "png");
@@ -261,10 +262,10 @@ TEST_F(BatchDepthActionsTest, RefocusExportWritesJpegsAtTheSourceSizeAndStoresBo
     BokehExportAction action(files);
     action.setProject(project);
     trigger(action, {acceptFile(exportFolder)});
-    QTRY_VERIFY_WITH_TIMEOUT(a->isBokehImageGenerated() && b->isBokehImageGenerated(), 60000);
+    ASSERT_TRUE_WITHIN(a->isBokehImageGenerated() && b->isBokehImageGenerated(), 60000);
     for (const auto& [name, size] : {std::pair{QString("focus-a.jpg"), QSize(96, 64)}, std::pair{QString("focus-b.jpg"), QSize(40, 60)}}) {
         const QString path = QDir(exportFolder).filePath(name);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 30000);
+        ASSERT_TRUE_WITHIN(QFileInfo::exists(path), 30000);
         QImageReader reader(path);
         EXPECT_EQ(reader.format(), "jpeg");
         EXPECT_EQ(reader.read().size(), size) << name.toStdString();
@@ -301,10 +302,10 @@ TEST_F(BatchDepthActionsTest, CancelClosesTheDialogAndANewRunStillWorks) {
     DepthPrecomputeAction action(files);
     action.trigger();
     QPointer<QWidget> dialog;
-    QTRY_VERIFY_WITH_TIMEOUT((dialog = QApplication::activeModalWidget()) && isProgressDialog(dialog), 30000);
+    ASSERT_TRUE_WITHIN((dialog = QApplication::activeModalWidget()) && isProgressDialog(dialog), 30000);
     EXPECT_EQ(dialog->windowTitle(), "Precompute depth maps");
     dialog->close();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    ASSERT_TRUE_WITHIN(dialog.isNull(), 10000);
     drainBackgroundWork();
 
     // Whatever the cancelled run left undone, a new run finishes it, with no box about failures.
@@ -312,7 +313,7 @@ TEST_F(BatchDepthActionsTest, CancelClosesTheDialogAndANewRunStillWorks) {
     script.ignore(isProgressDialog);
     if (!action.getFilesToProcess().isEmpty())
         action.trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(a->isDepthThumbnailGenerated() && b->isDepthThumbnailGenerated(), 60000);
+    ASSERT_TRUE_WITHIN(a->isDepthThumbnailGenerated() && b->isDepthThumbnailGenerated(), 60000);
     drainBackgroundWork();
     script.expectDone();
 }

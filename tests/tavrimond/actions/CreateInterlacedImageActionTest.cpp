@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/EventLoopWaits.h"
 
 namespace tavrimond {
 namespace {
@@ -168,7 +169,7 @@ TEST_F(CreateInterlacedImageActionTest, ARealJobWritesThePngAndLoadsItIntoTheSim
         EXPECT_EQ(qobject_cast<WaitingWidget*>(dialog->getContent()) != nullptr, !c.advanced);
         gate.open();
 
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 60000);
+        ASSERT_TRUE_WITHIN(dialog.isNull(), 60000);
         const QString written = path(name + ".png");
         EXPECT_TRUE(QImageReader(written).canRead());
         EXPECT_EQ(project->simulation()->inputImageFileName(), c.autoLoad ? written : QString());
@@ -193,7 +194,7 @@ TEST_F(CreateInterlacedImageActionTest, TheImageGoesToTheProjectThatStartedTheJo
     // A change of the setting after the start does not reach the job either.
     SessionSettings::instance()->setValue("autoLoadInterlacedImage", false);
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 60000);
+    ASSERT_TRUE_WITHIN(dialog.isNull(), 60000);
     EXPECT_EQ(starter->simulation()->inputImageFileName(), path("handover.png"));
     EXPECT_TRUE(later->simulation()->inputImageFileName().isEmpty());
     script.expectDone();
@@ -220,7 +221,7 @@ TEST_F(CreateInterlacedImageActionTest, ClosingTheWaitingDialogCancelsTheJobAndL
         // The job runs to its interrupted end without the GUI thread; then its queued signals.
         ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
         QCoreApplication::processEvents();
-        QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 60000);
+        ASSERT_TRUE_WITHIN(dialog.isNull(), 60000);
         EXPECT_FALSE(QFile::exists(path(name + ".png")));
         EXPECT_TRUE(project->simulation()->inputImageFileName().isEmpty());
         script.expectDone();
@@ -244,7 +245,7 @@ TEST_F(CreateInterlacedImageActionTest, AJobThatCannotWriteShowsTheJobsMessage) 
     ASSERT_TRUE(dialog);
     ASSERT_TRUE(QDir(vanishing).removeRecursively());
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(script.remaining() == 0, 60000);
+    ASSERT_TRUE_WITHIN(script.remaining() == 0, 60000);
     EXPECT_TRUE(dialog.isNull());
     EXPECT_EQ(box.title, "Error");
     EXPECT_EQ(box.icon, QMessageBox::Critical);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -55,7 +56,7 @@ TEST(DepthToggleModelMissing, ReportsTheMissingModelAndStoresNothing) {
     DepthToggleAction action;
     SignalLog log(action);
     action.process(file);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events, QStringList({"started", "failed:Depth model not found: depth_anything_v2_vits.onnx"}));
     EXPECT_FALSE(file->isDepthThumbnailGenerated());
     EXPECT_TRUE(file->depthImage().isEmpty());
@@ -87,14 +88,14 @@ TEST_F(DepthToggleActionTest, StoresTheDepthMapBeforeReportingCompletion) {
                      [&](const std::shared_ptr<FileData>& f) { readyWhenReported = DepthToggleAction::isDepthMapReady(f); });
 
     action.process(file);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events, QStringList({"started", "completed:a.png"}));
     EXPECT_TRUE(readyWhenReported);
     EXPECT_TRUE(hasDepth(file));
     EXPECT_FALSE(file->isBokehImageGenerated());
     const QImage preview = QImage::fromData(file->depthImage());
     EXPECT_EQ(preview.size(), QSize(96, 64).scaled(2000, 2000, Qt::KeepAspectRatio)) << "the preview fits the working size";
-    QTRY_VERIFY_WITH_TIMEOUT(log.messages.contains("Depth estimation complete"), 10000);
+    ASSERT_TRUE_WITHIN(log.messages.contains("Depth estimation complete"), 10000);
     EXPECT_GT(watch.changeCount(), 0);
 }
 
@@ -111,7 +112,7 @@ TEST_F(DepthToggleActionTest, SkipsEmptyAndFinishedFilesWithoutTouchingTheRunnin
     for (const auto& skipped : {std::shared_ptr<FileData>(), done})
         action.process(skipped);
     EXPECT_EQ(log.events, QStringList({"started"}));
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events, QStringList({"started", "completed:running.png"}));
 }
 
@@ -128,7 +129,7 @@ TEST_F(DepthToggleActionTest, OnlyTheLatestOfSupersededRunsIsStoredAndReported) 
         action.process(b);
         action.process(a);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     drainBackgroundWork();
     EXPECT_EQ(log.events, QStringList({"started", "cancelled", "started", "cancelled", "started", "completed:a.png"}));
     EXPECT_TRUE(hasDepth(a));
@@ -154,7 +155,7 @@ TEST_F(DepthToggleActionTest, TogglingOffCancelsOnceAndTheLateOutcomeIsDropped) 
 
     // Nothing is stuck: a new request runs to its end.
     action.process(file);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events.last(), "completed:a.png");
 }
 
@@ -168,12 +169,12 @@ TEST_F(DepthToggleActionTest, AnUnreadableImageFailsOnceAndCanBeTriedAgain) {
     DepthToggleAction action;
     SignalLog log(action);
     action.process(file);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events, QStringList({"started", "failed:Failed to load image: " + file->filePath()}));
     EXPECT_FALSE(file->isDepthThumbnailGenerated());
 
     action.process(file);
-    QTRY_VERIFY_WITH_TIMEOUT(log.events.size() == 4, 30000);
+    ASSERT_TRUE_WITHIN(log.events.size() == 4, 30000);
     EXPECT_EQ(log.events.at(2), "started");
 }
 
@@ -204,7 +205,7 @@ TEST_F(BokehToggleActionTest, StoresTheDepthMapThenTheRefocusedImage) {
                      [&](qsizetype, const QList<FileData::Role>& roles) { changes << roles; });
 
     action.process(file, QPointF(0.5, 0.5), 4.0f);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     EXPECT_EQ(log.events, QStringList({"started", "completed:a.png"}));
     EXPECT_TRUE(hasDepth(file));
     EXPECT_TRUE(hasRefocus(file));
@@ -232,8 +233,9 @@ TEST_F(BokehToggleActionTest, RefusesBlurBelowTheThresholdOrNotFinite) {
         SignalLog log(action);
         action.process(file, QPointF(0.5, 0.5), c.blur);
         EXPECT_EQ(!log.events.isEmpty(), c.starts) << "blur " << c.blur;
-        if (c.starts)
-            QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+        if (c.starts) {
+            ASSERT_TRUE_WITHIN(log.ended(), 30000);
+        }
     }
 }
 
@@ -252,7 +254,7 @@ TEST_F(BokehToggleActionTest, ASupersededRunOfTheSameFileIsNeverReported) {
         action.process(done, QPointF(0.2, 0.2), 3.0f); // skipped: already refocused
         action.process(a, QPointF(0.8, 0.8), 3.0f);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     drainBackgroundWork();
     EXPECT_EQ(log.events, QStringList({"started", "cancelled", "started", "cancelled", "started", "completed:a.png"}));
     EXPECT_TRUE(hasRefocus(a));
@@ -269,7 +271,7 @@ TEST_F(BokehToggleActionTest, AnUnreadableImageFailsExactlyOnce) {
     BokehToggleAction action;
     SignalLog log(action);
     action.process(file, QPointF(0.5, 0.5), 2.0f);
-    QTRY_VERIFY_WITH_TIMEOUT(log.ended(), 30000);
+    ASSERT_TRUE_WITHIN(log.ended(), 30000);
     drainBackgroundWork();
     ASSERT_EQ(log.events.size(), 2);
     EXPECT_TRUE(log.events[1].startsWith("failed:Failed to load image: ")) << log.events[1].toStdString();

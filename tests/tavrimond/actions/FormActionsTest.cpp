@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/EventLoopWaits.h"
 
 namespace tavrimond {
 namespace {
@@ -220,7 +221,7 @@ TEST_F(QuiltActionTest, AnAcceptedDialogWritesTheQuiltOfTheChosenImages) {
     EXPECT_EQ(quiltTitle, "Export quilt");
     EXPECT_EQ(fileTitle, "Select quilt file name");
     ASSERT_EQ(executed.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(window.findChildren<SimpleDialog*>().isEmpty(), 60000);
+    ASSERT_TRUE_WITHIN(window.findChildren<SimpleDialog*>().isEmpty(), 60000);
     QImageReader quilt(path("quilt.png"));
     ASSERT_TRUE(quilt.canRead());
     // Two views side by side or stacked, each block the size of the first chosen view.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include "tests/support/EventLoopWaits.h"
 
 namespace tavrimond {
 namespace {
@@ -126,7 +127,7 @@ TYPED_TEST(PitchTestActionTest, TheChartIsWrittenWhileTheSimulationIsPaused) {
     QPointer<SimpleDialog> dialog = this->waitingDialog();
     ASSERT_TRUE(dialog);
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 60000);
+    ASSERT_TRUE_WITHIN(dialog.isNull(), 60000);
     EXPECT_EQ(this->pauses, QList<bool>({true, false}));
     QImageReader chart(this->path("chart.png"));
     ASSERT_TRUE(chart.canRead());
@@ -162,7 +163,7 @@ TYPED_TEST(PitchTestActionTest, ClosingTheWaitingDialogCancelsTheJobAndResumes) 
     ASSERT_TRUE(dialog);
     dialog->reject();
     gate.open();
-    QTRY_COMPARE_WITH_TIMEOUT(this->pauses, QList<bool>({true, false}), 60000);
+    ASSERT_EQ_WITHIN(this->pauses, QList<bool>({true, false}), 60000);
     EXPECT_FALSE(QFile::exists(this->path("cancelled.png")));
     script.expectDone();
 }
@@ -179,7 +180,7 @@ TYPED_TEST(PitchTestActionTest, AFailedWriteIsToldAndTheSimulationResumes) {
     this->action->trigger();
     ASSERT_TRUE(QDir(vanishing).removeRecursively());
     gate.open();
-    QTRY_VERIFY_WITH_TIMEOUT(script.remaining() == 0, 60000);
+    ASSERT_TRUE_WITHIN(script.remaining() == 0, 60000);
     EXPECT_EQ(box.title, "Error");
     EXPECT_FALSE(box.text.isEmpty());
     EXPECT_EQ(this->pauses, QList<bool>({true, false}));
@@ -192,7 +193,7 @@ TYPED_TEST(PitchTestActionTest, BeforeTheWindowsHubArrivesThePrivateOneIsUsed) {
     ModalScript script({generate(), acceptFile("private")});
     script.ignore(isWaitingDialog);
     action.trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(this->path("private.png")), 60000);
+    ASSERT_TRUE_WITHIN(QFile::exists(this->path("private.png")), 60000);
     ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(60000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(this->pauses.isEmpty());

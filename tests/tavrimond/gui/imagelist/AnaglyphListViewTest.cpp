@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -216,7 +217,7 @@ TEST(AnaglyphListViewTest, TheHalfUnderTheMouseIsMarkedFaintly) {
     ShownAnaglyphList shown("PQR");
     const QModelIndex second = shown.list.model.index(1, 0);
     QTest::mouseMove(shown.view.viewport(), shown.at(1, 70));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.view.isRightIndexMouseOver(second), 10000);
+    ASSERT_TRUE_WITHIN(shown.view.isRightIndexMouseOver(second), 10000);
     EXPECT_FALSE(shown.view.isLeftIndexMouseOver(second));
     const QImage right = shown.view.viewport()->grab().toImage();
     const QRect item = shown.view.visualRect(second);
@@ -227,7 +228,7 @@ TEST(AnaglyphListViewTest, TheHalfUnderTheMouseIsMarkedFaintly) {
     EXPECT_EQ(plain.red(), plain.green());
 
     QTest::mouseMove(shown.view.viewport(), shown.at(1, 10));
-    QTRY_VERIFY_WITH_TIMEOUT(shown.view.isLeftIndexMouseOver(second), 10000);
+    ASSERT_TRUE_WITHIN(shown.view.isLeftIndexMouseOver(second), 10000);
     EXPECT_FALSE(shown.view.isRightIndexMouseOver(second));
     // Choosing nothing: hovering sends no choice.
     EXPECT_EQ(shown.left->count(), 0);

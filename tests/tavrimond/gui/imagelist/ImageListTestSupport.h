@@ -17,6 +17,7 @@
 #include <functional>
 #include <atomic>
 #include <memory>
+#include "tests/support/EventLoopWaits.h"
 
 namespace tavrimond::testing {
 
@@ -128,7 +129,7 @@ inline void answerNextMessageBox(QMessageBox::StandardButton button, std::functi
                                  bool* seen = nullptr) {
     QTimer::singleShot(0, [button, meanwhile, seen] {
         QMessageBox* box = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())), 10000);
+        ASSERT_TRUE_WITHIN((box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())), 10000);
         if (seen)
             *seen = true;
         if (meanwhile)

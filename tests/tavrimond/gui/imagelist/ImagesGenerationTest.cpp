@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -71,7 +72,7 @@ TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
         EXPECT_EQ(std::max(placeholder.width(), placeholder.height()), 80);
         EXPECT_TRUE(file->image().isEmpty());
     }
-    QTRY_VERIFY_WITH_TIMEOUT(files->item(0)->isThumbnailGenerated() && files->item(1)->isThumbnailGenerated(), 20000);
+    ASSERT_TRUE_WITHIN(files->item(0)->isThumbnailGenerated() && files->item(1)->isThumbnailGenerated(), 20000);
 
     const auto red = files->item(0);
     const QImage thumbnail = ImageUtils::blobToImage(red->thumbnail());
@@ -109,27 +110,27 @@ TEST(ImagesGenerationTest, OneJobPerFileForEachBindingAndEachNewRow) {
     model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
     auto files = makeFiles("ABCDEFGH");
     model.setModel(files, {2, 3, 4});
-    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 8, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(files->begin(), files->end(),
+    ASSERT_EQ_WITHIN(counters.ran.load(), 8, 20000);
+    ASSERT_TRUE_WITHIN(std::all_of(files->begin(), files->end(),
                                          [](const auto& f) { return f->isThumbnailGenerated(); }),
                              20000);
     EXPECT_EQ(counters.generated.load(), 8);
 
     // Binding makes all again, generated or not.
     model.setModel(files, {});
-    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 16, 20000);
+    ASSERT_EQ_WITHIN(counters.ran.load(), 16, 20000);
     EXPECT_EQ(counters.generated.load(), 16);
 
     // A later insertion is made once, however many lists were bound before; a copy that
     // already has its images is not made again.
     auto other = makeFiles("XY");
     model.setModel(other, {});
-    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 18, 20000);
+    ASSERT_EQ_WITHIN(counters.ran.load(), 18, 20000);
     auto fresh = std::make_shared<FileData>();
     fresh->setFilePath("/nonexistent/fresh.png");
     other->append(fresh);
-    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 19, 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(fresh->isThumbnailGenerated(), 20000);
+    ASSERT_EQ_WITHIN(counters.ran.load(), 19, 20000);
+    ASSERT_TRUE_WITHIN(fresh->isThumbnailGenerated(), 20000);
     auto copy = std::make_shared<FileData>(*fresh);
     model.insertItem(0, copy);
     files->append(std::make_shared<FileData>()); // the old list: no longer followed
@@ -146,11 +147,11 @@ TEST(ImagesGenerationTest, FilesReleasedBeforeTheirJobsRunAreSkipped) {
     model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
     auto files = makeFiles("ABC");
     model.setModel(files, {});
-    QTRY_VERIFY_WITH_TIMEOUT(counters.firstStarted.load(), 20000);
+    ASSERT_TRUE_WITHIN(counters.firstStarted.load(), 20000);
     // The first job is running; the two others wait in the queue. Release all three files.
     files->clear();
     counters.gate.release();
-    QTRY_COMPARE_WITH_TIMEOUT(counters.ran.load(), 3, 20000);
+    ASSERT_EQ_WITHIN(counters.ran.load(), 3, 20000);
     EXPECT_EQ(counters.generated.load(), 1);
     EXPECT_EQ(counters.emitted.load(), 1);
 }
@@ -163,7 +164,7 @@ TEST(ImagesGenerationTest, DestroyingTheModelWithJobsPendingIsSafe) {
         ImageListViewModel model(1);
         model.setImagesGeneratorFactory(std::make_unique<CountingFactory>(counters));
         model.setModel(files, {});
-        QTRY_VERIFY_WITH_TIMEOUT(counters.firstStarted.load(), 20000);
+        ASSERT_TRUE_WITHIN(counters.firstStarted.load(), 20000);
         counters.gate.release();
     }
     // The running job finished; its result, arriving after the model, is dropped.

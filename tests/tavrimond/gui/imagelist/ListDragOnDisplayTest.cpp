@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -52,7 +53,7 @@ protected:
         auto* process = new QProcess(&window);
         process->start(xdotool, arguments);
         ASSERT_TRUE(process->waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(process->state() == QProcess::NotRunning, 30000);
+        ASSERT_TRUE_WITHIN(process->state() == QProcess::NotRunning, 30000);
         ASSERT_EQ(process->exitCode(), 0) << process->readAllStandardError().toStdString();
     }
 
@@ -95,13 +96,13 @@ TEST_F(ListDragOnDisplayTest, DraggingAnItemReordersTheList) {
     watcher.start(20);
     // Row 3 (S) dropped on the left half of row 1 lands before Q.
     pointer(dragScript(global(thumbs, 3, {45, 45}), global(thumbs, 1, {20, 45})));
-    QTRY_COMPARE_WITH_TIMEOUT(namesOf(*list.files), QString("PSQRTU"), 20000);
+    ASSERT_EQ_WITHIN(namesOf(*list.files), QString("PSQRTU"), 20000);
     watcher.stop();
     EXPECT_TRUE(indicatorSeen);
 
     // Dropped right of the last item: to the end.
     pointer(dragScript(global(thumbs, 0, {45, 45}), global(thumbs, 5, {89, 45}) + QPoint(60, 0)));
-    QTRY_COMPARE_WITH_TIMEOUT(namesOf(*list.files), QString("SQRTUP"), 20000);
+    ASSERT_EQ_WITHIN(namesOf(*list.files), QString("SQRTUP"), 20000);
 }
 
 TEST_F(ListDragOnDisplayTest, DraggingIntoTheOtherListReordersNothing) {
@@ -109,7 +110,7 @@ TEST_F(ListDragOnDisplayTest, DraggingIntoTheOtherListReordersNothing) {
     pointer(dragScript(global(thumbs, 3, {45, 45}), global(anaglyph, 1, {20, 45})));
     // The drag ended (its release reached the window) and nothing moved.
     pointer(moveTo(global(thumbs, 2, {45, 45})));
-    QTRY_VERIFY_WITH_TIMEOUT(thumbs->viewport()->underMouse(), 20000);
+    ASSERT_TRUE_WITHIN(thumbs->viewport()->underMouse(), 20000);
     EXPECT_EQ(namesOf(*list.files), QString("PQRSTU"));
     // The X server's idea of the pressed button lingers after a refused drag (a platform
     // quirk, not the list's): a click beside the items leaves the pointer clean for the next test.
@@ -119,10 +120,10 @@ TEST_F(ListDragOnDisplayTest, DraggingIntoTheOtherListReordersNothing) {
 TEST_F(ListDragOnDisplayTest, HoverButtonsShowOnTheItemUnderThePointer) {
     const QRect item = thumbs->visualRect(list.model.index(2, 0));
     pointer(moveTo(global(thumbs, 2, {45, 45})));
-    QTRY_VERIFY_WITH_TIMEOUT(thumbs->viewport()->underMouse(), 20000);
+    ASSERT_TRUE_WITHIN(thumbs->viewport()->underMouse(), 20000);
     // The toggle square's gray outline at its top-left corner, on the hovered item only.
     QImage shot;
-    QTRY_VERIFY_WITH_TIMEOUT((shot = thumbs->viewport()->grab().toImage(),
+    ASSERT_TRUE_WITHIN((shot = thumbs->viewport()->grab().toImage(),
                               shot.pixelColor(item.left() + 5, item.top() + 15) == QColor(Qt::gray)),
                              20000);
     const QRect other = thumbs->visualRect(list.model.index(4, 0));

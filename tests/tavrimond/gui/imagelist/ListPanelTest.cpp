@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -66,8 +67,8 @@ TEST(ListPanelTest, ShowsTheThumbnailListUntilTheAnaglyphModeIsChosen) {
 
 TEST(ListPanelTest, BothListsScrollTogether) {
     Panel p;
-    QTRY_VERIFY_WITH_TIMEOUT(p.thumbs->horizontalScrollBar()->maximum() > 100, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(p.anaglyph->horizontalScrollBar()->maximum() > 100, 10000);
+    ASSERT_TRUE_WITHIN(p.thumbs->horizontalScrollBar()->maximum() > 100, 10000);
+    ASSERT_TRUE_WITHIN(p.anaglyph->horizontalScrollBar()->maximum() > 100, 10000);
     p.thumbs->horizontalScrollBar()->setValue(100);
     EXPECT_EQ(p.anaglyph->horizontalScrollBar()->value(), 100);
     p.anaglyph->horizontalScrollBar()->setValue(40);

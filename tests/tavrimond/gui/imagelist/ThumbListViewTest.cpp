@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -44,7 +45,7 @@ TEST(ThumbListViewTest, ItemsLieInOneRowOfNinetyPixels) {
     EXPECT_EQ(shown.view.minimumSizeHint(), QSize(0, 0));
     EXPECT_EQ(shown.view.getVisibleIndices(), (QList<int>{0, 1, 2, 3, 4, 5}));
     shown.view.resize(200, shown.view.height());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.view.getVisibleIndices(), (QList<int>{0, 1, 2}), 10000);
+    ASSERT_EQ_WITHIN(shown.view.getVisibleIndices(), (QList<int>{0, 1, 2}), 10000);
     keepShot(shown.view, "thumb-list");
 }
 
@@ -212,9 +213,9 @@ TEST(ThumbListViewTest, HoverReportsTheItemUnderTheMouse) {
     ShownThumbList shown("PQR");
     QSignalSpy hover(&shown.view, &AbstractImageListView::mouseHoverIndexChanged);
     QTest::mouseMove(shown.view.viewport(), shown.centreOf(1));
-    QTRY_VERIFY_WITH_TIMEOUT(!hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1, 10000);
+    ASSERT_TRUE_WITHIN(!hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1, 10000);
     QTest::mouseMove(shown.view.viewport(), QPoint(500, 40));
-    QTRY_VERIFY_WITH_TIMEOUT(!hover.last().at(0).value<QModelIndex>().isValid(), 10000);
+    ASSERT_TRUE_WITHIN(!hover.last().at(0).value<QModelIndex>().isValid(), 10000);
 }
 
 // The window counts the selected images from selectionChanged: when another project's list takes
@@ -256,11 +257,10 @@ TEST(ThumbListViewTest, ChangingTheItemsUnderTheMouseWithdrawsTheHoveredItem) {
     for (const Case& c : cases) {
         ShownThumbList shown("PQR");
         QSignalSpy hover(&shown.view, &AbstractImageListView::mouseHoverIndexChanged);
-        // From elsewhere first: a move to where the pointer already is reports nothing.
+        // The previous case left the pointer on the same spot: a move there would be no move.
         QTest::mouseMove(shown.view.viewport(), QPoint(500, 40));
         QTest::mouseMove(shown.view.viewport(), shown.centreOf(1));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return !hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1; }, 10000))
+        ASSERT_TRUE_WITHIN(!hover.isEmpty() && hover.last().at(0).value<QModelIndex>().row() == 1, 10000)
             << c.what;
         hover.clear();
         c.change(shown.list);

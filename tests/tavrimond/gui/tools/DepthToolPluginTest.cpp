@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::tooltest;
@@ -221,7 +222,7 @@ TEST_F(DepthToolPluginTest, WheelStepsOverAPointAndEndsTheBurstAfterASecond) {
         EXPECT_NEAR(tool->depthToParallax(tool->getCrosses()[1].z), c.parallax, 1e-9) << c.delta;
     }
     // The pointer comes back a second after the last step.
-    QTRY_COMPARE_WITH_TIMEOUT(tool->getGrabState(), DepthToolPlugin::IDLE, 10000);
+    ASSERT_EQ_WITHIN(tool->getGrabState(), DepthToolPlugin::IDLE, 10000);
     EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
 
     // Over empty space the wheel is left to the preview's zoom.

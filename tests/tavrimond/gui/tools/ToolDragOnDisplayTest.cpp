@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::tooltest;
@@ -43,7 +44,7 @@ protected:
         QProcess process;
         process.start(xdotool, arguments);
         ASSERT_TRUE(process.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 30000);
+        ASSERT_TRUE_WITHIN(process.state() == QProcess::NotRunning, 30000);
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     }
 
@@ -76,19 +77,19 @@ TEST_F(ToolDragOnDisplayTest, RulerDragHidesThePointerAndGivesItBackOnTheRuler) 
 
     pointer(moveTo(QPoint(10, 200)) + QStringList{"mousedown", "1", "sleep", "0.2"} + moveTo(QPoint(14, 240)) +
             moveTo(QPoint(40, 280)));
-    QTRY_COMPARE_WITH_TIMEOUT(tool->getGrabState(), DepthToolPlugin::RULER_GRABBED, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(tool->depthToParallax(tool->getCrosses()[0].z) - 2) < 1e-9, 10000);
+    ASSERT_EQ_WITHIN(tool->getGrabState(), DepthToolPlugin::RULER_GRABBED, 10000);
+    ASSERT_TRUE_WITHIN(std::abs(tool->depthToParallax(tool->getCrosses()[0].z) - 2) < 1e-9, 10000);
     EXPECT_EQ(host->cursor().shape(), Qt::BlankCursor);
     EXPECT_FALSE(host->panEnabled);
     saveScreen("depth-ruler-drag-screen.png");
 
     pointer(moveTo(QPoint(120, 300)) + QStringList{"mouseup", "1", "sleep", "0.2"});
-    QTRY_COMPARE_WITH_TIMEOUT(tool->getGrabState(), DepthToolPlugin::IDLE, 10000);
+    ASSERT_EQ_WITHIN(tool->getGrabState(), DepthToolPlugin::IDLE, 10000);
     EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
     EXPECT_TRUE(host->panEnabled);
     // Back on the ruler column where the press was, at the height of the release.
     const QPoint expected = host->mapToGlobal(QPoint(10, 300));
-    QTRY_COMPARE_WITH_TIMEOUT(QCursor::pos(), expected, 10000);
+    ASSERT_EQ_WITHIN(QCursor::pos(), expected, 10000);
     saveScreen("depth-ruler-after-screen.png");
 }
 
@@ -103,12 +104,12 @@ TEST_F(ToolDragOnDisplayTest, FocusCrossFollowsThePointerAndCommitsOnRelease) {
     // The cross starts at the page centre (250, 200); drag it one inch right and half down.
     pointer(moveTo(QPoint(252, 201)) + QStringList{"mousedown", "1", "sleep", "0.2"} + moveTo(QPoint(300, 230)) +
             moveTo(QPoint(352, 251)));
-    QTRY_COMPARE_WITH_TIMEOUT(tool->getGrabState(), BokehPlugin::CROSS_GRABBED, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(std::abs(tool->getCrossLocation().x - 1) < 1e-9, 10000);
+    ASSERT_EQ_WITHIN(tool->getGrabState(), BokehPlugin::CROSS_GRABBED, 10000);
+    ASSERT_TRUE_WITHIN(std::abs(tool->getCrossLocation().x - 1) < 1e-9, 10000);
     EXPECT_EQ(host->cursor().shape(), Qt::BlankCursor);
     saveScreen("focus-cross-drag-screen.png");
     pointer(QStringList{"mouseup", "1", "sleep", "0.2"});
-    QTRY_COMPARE_WITH_TIMEOUT(tool->getGrabState(), BokehPlugin::IDLE, 10000);
+    ASSERT_EQ_WITHIN(tool->getGrabState(), BokehPlugin::IDLE, 10000);
     EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(project->bokeh()->focusPoint(), Position2DData("0.750", "0.667"));
     saveScreen("focus-cross-after-screen.png");

@@ -24,6 +24,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 
@@ -181,9 +182,9 @@ TEST(SidebarScrollAreaTest, MinimumWidthFollowsTheContent) {
     area.resize(100, 300);
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    QTRY_VERIFY_WITH_TIMEOUT(area.minimumWidth() >= 240, 10000);
+    ASSERT_TRUE_WITHIN(area.minimumWidth() >= 240, 10000);
     area.resize(area.minimumWidth(), 300);
-    QTRY_VERIFY_WITH_TIMEOUT(area.width() == area.minimumWidth(), 10000);
+    ASSERT_TRUE_WITHIN(area.width() == area.minimumWidth(), 10000);
     EXPECT_FALSE(area.horizontalScrollBar()->isVisible());
 }
 
@@ -228,7 +229,7 @@ TEST(ColorBoxTest, EmitsOnEverySetAndNothingWhenTheDialogIsCancelled) {
     bool sawDialog = false;
     const auto answer = [&](bool accept, QColor color) {
         QTimer::singleShot(0, [&sawDialog, accept, color] {
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QColorDialog*>(QApplication::activeModalWidget()), 10000);
+            ASSERT_TRUE_WITHIN(qobject_cast<QColorDialog*>(QApplication::activeModalWidget()), 10000);
             auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
             sawDialog = dialog && dialog->windowTitle() == "Colors";
             dialog->setCurrentColor(color);

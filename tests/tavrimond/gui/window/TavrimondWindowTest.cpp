@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QWidgetAction>
+#include "tests/support/EventLoopWaits.h"
 
 using namespace tavrimond;
 using namespace tavrimond::testing;
@@ -333,7 +334,7 @@ TEST_F(TavrimondWindowTest, TheCommandLineProjectLoadsOnceAfterTheFirstShow) {
     BoxSeen seen;
     ModalScript script({answerBox(QMessageBox::Ok, &seen)});
     window->show();
-    QTRY_COMPARE_WITH_TIMEOUT(seen.text, QString("Project file not found!"), 10000);
+    ASSERT_EQ_WITHIN(seen.text, QString("Project file not found!"), 10000);
     script.expectDone();
     // Hiding and showing again reads nothing more.
     window->hide();
