@@ -194,6 +194,13 @@ SimulationMenuBar::SimulationMenuBar(QAction* loadInterlacedImageAction, QAction
 
     ui->imageInfoField->setObjectName("ImageInfoField");
     ui->imageInfoField->hide();
+    connect(&imageWatcher, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (!project)
+            return;
+        ui->imageInfoField->hide();
+        ui->imageInfoField->clear();
+        showImageInfo();
+    });
 
     ui->interlacingDistanceField->setRange(0, 9999, 5, 5, 200);
     ui->interlacingDistanceField->setMaxLength(10);
@@ -305,8 +312,20 @@ void SimulationMenuBar::showBackgroundColor() {
     ui->backgroundColorPanel->setColor(QColor::fromString(project->simulation()->backgroundColor()));
 }
 
+void SimulationMenuBar::watchImage(const QString& fileName) {
+    // A file replaced by renaming another over it drops out of the watch: take the new one up.
+    const QStringList watched = imageWatcher.files();
+    if (watched.size() == 1 && watched.first() == fileName)
+        return;
+    if (!watched.isEmpty())
+        imageWatcher.removePaths(watched);
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile())
+        imageWatcher.addPath(fileName);
+}
+
 void SimulationMenuBar::showImageInfo() {
     const QString fileName = project->simulation()->inputImageFileName();
+    watchImage(fileName);
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return;
     QImageReader reader(fileName);

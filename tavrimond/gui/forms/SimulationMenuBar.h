@@ -7,6 +7,7 @@
 #include "data/Observer.h"
 #include "data/ProjectData.h"
 
+#include <QFileSystemWatcher>
 #include <QWidget>
 
 #include <memory>
@@ -42,9 +43,13 @@ private:
     void showBorderColor();
     void showBackgroundColor();
     void showImageInfo();
+    // Follows the shown image on disk: "Interlace..." writing the same file again changes its
+    // size without changing the record's file name.
+    void watchImage(const QString& fileName);
 
     Ui_SimulationMenuBar* ui;
     std::shared_ptr<ProjectData> project;
+    QFileSystemWatcher imageWatcher;
 };
 
 } // namespace tavrimond

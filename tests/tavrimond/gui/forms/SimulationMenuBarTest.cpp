@@ -17,8 +17,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace tavrimond;
@@ -169,6 +171,36 @@ TEST_F(SimulationMenuBarTest, ImageInfoNamesTheReadableImageAndItsSize) {
     }
     project->simulation()->setInputImageFileName(image);
     saveShot(*panel, "simulation-panel");
+}
+
+// "Interlace..." writes the same file again (a new temporary file renamed over the old one, or the
+// file rewritten in place): the record's file name does not change, the size shown must.
+TEST_F(SimulationMenuBarTest, ImageInfoFollowsTheImageRewrittenOnDisk) {
+    QTemporaryDir dir;
+    const QString image = dir.filePath("print.png");
+    ASSERT_TRUE(QImage(400, 700, QImage::Format_RGB32).save(image));
+    project->simulation()->setInputImageFileName(image);
+    auto* info = field<QLabel>("ImageInfoField");
+    ASSERT_EQ(info->text(), "print.png<br>400 x 700");
+
+    struct Case {
+        const char* how;
+        QSize size;
+        bool replace; // renamed over the old file, else written in place
+    };
+    const Case cases[] = {{"renamed over", {200, 350}, true}, {"in place", {120, 90}, false}, {"again", {64, 48}, true}};
+    for (const Case& c : cases) {
+        if (c.replace) {
+            const QString fresh = dir.filePath("fresh.png");
+            ASSERT_TRUE(QImage(c.size, QImage::Format_RGB32).save(fresh));
+            ASSERT_EQ(::rename(fresh.toLocal8Bit().constData(), image.toLocal8Bit().constData()), 0);
+        } else {
+            ASSERT_TRUE(QImage(c.size, QImage::Format_RGB32).save(image));
+        }
+        const QString expected = QStringLiteral("print.png<br>%1 x %2").arg(c.size.width()).arg(c.size.height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return info->text() == expected; }, 10000))
+            << c.how << ": " << info->text().toStdString();
+    }
 }
 
 TEST_F(SimulationMenuBarTest, UnitLabelsFollowTheLengthUnitAndButtonsTriggerTheActions) {
