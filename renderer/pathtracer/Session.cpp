@@ -22,10 +22,11 @@ namespace {
 
 constexpr int TILE = 16;
 constexpr int MAX_PASS_SAMPLES = 8;
-// A background render shows only its last pass and one a second: it goes in four passes from the
-// start (each a quarter of the progress), so that each pixel takes its samples in a row and the
-// workers meet less often, but at most this many samples a pass.
+// A background render shows only its last pass and one a second: its passes take up to this many
+// samples from the start, so that each pixel takes its samples in a row and the workers meet
+// seldom; its progress is counted tile by tile instead.
 constexpr int MAX_BACKGROUND_PASS_SAMPLES = 32;
+constexpr auto BACKGROUND_PROGRESS_INTERVAL = std::chrono::milliseconds(200);
 
 struct Work {
     std::uint64_t generation = 0;
@@ -233,8 +234,12 @@ void Session::Impl::render(const Work& work) {
     // MAX_PASS_SAMPLES: a tile takes all samples of a pass in a row, while its part of the image is
     // still in the cache.
     int done = 0;
-    const int backgroundPass = std::clamp((work.samples + 3) / 4, 1, MAX_BACKGROUND_PASS_SAMPLES);
+    const int backgroundPass = std::clamp(work.samples, 1, MAX_BACKGROUND_PASS_SAMPLES);
     int passSamples = work.background ? backgroundPass : 1;
+    // Tile progress is announced from this thread only (it works on tiles too), as the callback
+    // expects, at most every BACKGROUND_PROGRESS_INTERVAL.
+    const std::thread::id renderThread = std::this_thread::get_id();
+    auto lastProgress = std::chrono::steady_clock::now();
     while (done < work.samples) {
         if (!holdWhilePaused(work.generation))
             return;
@@ -247,10 +252,19 @@ void Session::Impl::render(const Work& work) {
                         return;
                     const int x0 = (tile % tilesX) * TILE;
                     const int y0 = (tile / tilesX) * TILE;
-                    session->progress.add_rays(renderScene->renderTile(work.camera, width, height, x0, y0,
-                                                                       std::min(x0 + TILE, width),
-                                                                       std::min(y0 + TILE, height), first, count,
-                                                                       accum.data()));
+                    const int x1 = std::min(x0 + TILE, width), y1 = std::min(y0 + TILE, height);
+                    session->progress.add_rays(
+                        renderScene->renderTile(work.camera, width, height, x0, y0, x1, y1, first, count, accum.data()));
+                    if (!work.background || aborted(work.generation))
+                        continue;
+                    session->progress.add_samples(std::uint64_t((x1 - x0) * (y1 - y0)) * std::uint64_t(count));
+                    if (std::this_thread::get_id() == renderThread) {
+                        const auto now = std::chrono::steady_clock::now();
+                        if (now - lastProgress >= BACKGROUND_PROGRESS_INTERVAL) {
+                            lastProgress = now;
+                            session->progress.notify();
+                        }
+                    }
                 }
             });
         });
@@ -258,7 +272,8 @@ void Session::Impl::render(const Work& work) {
             return;
         done += count;
         passSamples = work.background ? backgroundPass : std::min(passSamples * 2, MAX_PASS_SAMPLES);
-        session->progress.add_samples(pixels * std::uint64_t(count));
+        if (!work.background)
+            session->progress.add_samples(pixels * std::uint64_t(count));
 
         // Interactive sessions show every pass; background ones the last and one a second.
         const auto now = std::chrono::steady_clock::now();
