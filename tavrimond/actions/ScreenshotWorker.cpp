@@ -10,18 +10,12 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageWriter>
-#include <QSemaphore>
-#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <expected>
 
 namespace tavrimond {
-
-unsigned char ProgressBand::map(unsigned char value) const {
-    return static_cast<unsigned char>(std::clamp(std::round(offset + factor * value), 0.0, 100.0));
-}
 
 ScreenshotWorker::ScreenshotWorker(std::unique_ptr<FileImageRenderer> renderer,
                                    std::unique_ptr<ImageDenoiser> denoiser, const QString& outputPath,
@@ -49,50 +43,19 @@ std::pair<float, float> ScreenshotWorker::eyeAngles(float rotation, double eyesA
     return {float(rotation + half), float(rotation - half)};
 }
 
-QMetaObject::Connection ScreenshotWorker::relay(const ProgressBand& band) {
-    // Direct: render progress is published on the renderer's thread, denoise progress on ours;
-    // setStatus is safe from either.
-    return connect(
-        stageController.get(), &StatusController::status, stageController.get(),
-        [job = jobController, band](const Status& s) {
-            job->setStatus(StatusBuilder::builder()
-                               ->setState(s.getState())
-                               ->setMessage(band.message)
-                               ->setDescription(s.getDescription())
-                               ->setValue(band.map(s.getValue()))
-                               ->build());
-        },
-        Qt::DirectConnection);
-}
-
 void ScreenshotWorker::publish(const QString& message, Status::State state, unsigned char value) {
     jobController->setStatus(StatusBuilder::builder()->setMessage(message)->setState(state)->setValue(value)->build());
 }
 
-void ScreenshotWorker::drainRendererProgress() {
-    // The renderer hands its progress to the thread it lives on through queued calls; a marker
-    // queued behind them tells when the last one of this render has been relayed, so that none
-    // lands in the next band. Bounded, so that a GUI thread that no longer runs its events (the
-    // program ending) never holds the job.
-    if (renderer->thread() == QThread::currentThread())
-        return;
-    auto done = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(renderer.get(), [done] { done->release(); }, Qt::QueuedConnection);
-    done->tryAcquire(1, 10000);
-}
-
 std::optional<QImage> ScreenshotWorker::renderStep(const ProgressBand& band) {
-    const QMetaObject::Connection connection = relay(band);
-    std::optional<QImage> image = renderer->render(width, height);
-    drainRendererProgress();
-    disconnect(connection);
+    std::optional<QImage> image = band.render(*renderer, width, height, *stageController, jobController);
     if (!image || jobController->isInterrupted())
         return std::nullopt;
     return image;
 }
 
 QImage ScreenshotWorker::denoiseStep(const QImage& image, const ProgressBand& band) {
-    const QMetaObject::Connection connection = relay(band);
+    const QMetaObject::Connection connection = band.relay(*stageController, jobController);
     QImage result = denoiser->denoise(image);
     disconnect(connection);
     return result;

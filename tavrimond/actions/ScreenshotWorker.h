@@ -7,6 +7,7 @@
 #include "data/ImageRenderingType.h"
 #include "renderer/FileImageRenderer.h"
 #include "renderer/ImageDenoiser.h"
+#include "tavrimond/actions/ProgressBand.h"
 
 #include <QImage>
 #include <QObject>
@@ -19,15 +20,6 @@
 #include <utility>
 
 namespace tavrimond {
-
-// One stage of a job as a band of its progress bar: the stage's own 0..100 becomes
-// offset + factor x value on the job's bar.
-struct ProgressBand {
-    QString message;
-    double offset = 0.0;
-    double factor = 1.0;
-    unsigned char map(unsigned char value) const;
-};
 
 class ScreenshotWorker : public QObject {
     Q_OBJECT
@@ -72,9 +64,6 @@ private:
     std::optional<QImage> generateSingleImage();
     std::optional<QImage> generateAnaglyph();
     std::expected<void, QString> write(const QImage& image) const;
-    // Relays the stage controller's statuses into the band while it lives.
-    QMetaObject::Connection relay(const ProgressBand& band);
-    void drainRendererProgress();
     void publish(const QString& message, Status::State state, unsigned char value = 0);
 
     std::shared_ptr<StatusController> jobController;

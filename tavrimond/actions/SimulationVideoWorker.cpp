@@ -9,8 +9,6 @@
 #include "video/VideoReader.h"
 
 #include <QFileInfo>
-#include <QSemaphore>
-#include <QThread>
 
 #include <unistd.h>
 
@@ -78,38 +76,8 @@ void SimulationVideoWorker::publish(const QString& message, Status::State state,
     primary->setStatus(StatusBuilder::builder()->setMessage(message)->setState(state)->setValue(value)->build());
 }
 
-QMetaObject::Connection SimulationVideoWorker::relay(const ProgressBand& band) {
-    // Direct: render progress is published on the renderer's thread; setStatus is safe from it.
-    return connect(
-        renderController.get(), &StatusController::status, renderController.get(),
-        [target = secondary, band](const Status& s) {
-            target->setStatus(StatusBuilder::builder()
-                                  ->setState(s.getState())
-                                  ->setMessage(band.message)
-                                  ->setDescription(s.getDescription())
-                                  ->setValue(band.map(s.getValue()))
-                                  ->build());
-        },
-        Qt::DirectConnection);
-}
-
-void SimulationVideoWorker::drainRendererProgress() {
-    // The renderer hands its progress to the thread it lives on through queued calls; a marker
-    // queued behind them tells when the last one of this render has been relayed, so that none
-    // lands in the next band. Bounded, so that a GUI thread that no longer runs its events (the
-    // program ending) never holds the job.
-    if (renderer->thread() == QThread::currentThread())
-        return;
-    auto done = std::make_shared<QSemaphore>();
-    QMetaObject::invokeMethod(renderer.get(), [done] { done->release(); }, Qt::QueuedConnection);
-    done->tryAcquire(1, 10000);
-}
-
 std::optional<QImage> SimulationVideoWorker::renderStep(const ProgressBand& band) {
-    const QMetaObject::Connection connection = relay(band);
-    std::optional<QImage> image = renderer->render(width, height);
-    drainRendererProgress();
-    disconnect(connection);
+    std::optional<QImage> image = band.render(*renderer, width, height, *renderController, secondary);
     if (!image || interrupted())
         return std::nullopt;
     return image;

@@ -10,6 +10,7 @@
 #include "data/ImageRenderingType.h"
 #include "renderer/FileImageRenderer.h"
 #include "renderer/ImageDenoiser.h"
+#include "tavrimond/actions/ProgressBand.h"
 #include "tavrimond/actions/ScreenshotWorker.h"
 #include "video/VideoEncoder.h"
 
@@ -83,9 +84,6 @@ signals:
 
 private:
     std::optional<QImage> renderStep(const ProgressBand& band);
-    // Relays the render controller's statuses into the band on the secondary bar.
-    QMetaObject::Connection relay(const ProgressBand& band);
-    void drainRendererProgress();
     void publish(const QString& message, Status::State state, unsigned char value = 0);
     // Ends the export as failed: the unfinished output goes at once.
     void fail(const QString& message);
