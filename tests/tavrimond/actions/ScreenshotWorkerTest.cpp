@@ -2,6 +2,7 @@
 // writes, the eyes of the anaglyph pair, a cancelled job that writes nothing and a file that
 // cannot be written ending as a failure.
 #include "ActionTestSupport.h"
+#include "StatusLog.h"
 
 #include "common/SaveFile.h"
 #include "common/SessionProperties.h"
@@ -22,41 +23,6 @@ namespace tavrimond {
 namespace {
 
 using namespace tavrimond::testing;
-
-// Statuses of a job as they arrive, from whichever thread publishes them.
-struct StatusLog {
-    std::mutex mutex;
-    std::vector<Status> statuses;
-    std::function<void(const Status&)> onStatus;
-
-    void attach(StatusController& controller) {
-        QObject::connect(
-            &controller, &StatusController::status, &controller,
-            [this](const Status& s) {
-                {
-                    std::lock_guard lock(mutex);
-                    statuses.push_back(s);
-                }
-                if (onStatus)
-                    onStatus(s);
-            },
-            Qt::DirectConnection);
-    }
-    std::vector<Status> all() {
-        std::lock_guard lock(mutex);
-        return statuses;
-    }
-    // The smallest and largest value shown under a message; {-1, -1} when it never came.
-    std::pair<int, int> range(const QString& message) {
-        int low = -1, high = -1;
-        for (const Status& s : all())
-            if (s.getMessage() == message) {
-                low = low < 0 ? s.getValue() : std::min(low, int(s.getValue()));
-                high = std::max(high, int(s.getValue()));
-            }
-        return {low, high};
-    }
-};
 
 class ScreenshotWorkerTest : public ActionTest {
 protected:

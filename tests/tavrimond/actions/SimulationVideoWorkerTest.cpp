@@ -3,6 +3,7 @@
 // stage and failures of every step leaving nothing under the output's names, the read-back and
 // its memory budget, and real MP4, WebM and PNG exports.
 #include "ActionTestSupport.h"
+#include "StatusLog.h"
 
 #include "common/SessionProperties.h"
 #include "common/StatusBuilder.h"
@@ -29,47 +30,6 @@ namespace tavrimond {
 namespace {
 
 using namespace tavrimond::testing;
-
-// Statuses of one controller as they arrive, from whichever thread publishes them; a hook may
-// act on one (for example cancel the job at a chosen moment).
-struct StatusLog {
-    std::mutex mutex;
-    std::vector<Status> statuses;
-    std::function<void(const Status&)> onStatus;
-
-    void attach(StatusController& controller) {
-        QObject::connect(
-            &controller, &StatusController::status, &controller,
-            [this](const Status& s) {
-                {
-                    std::lock_guard lock(mutex);
-                    statuses.push_back(s);
-                }
-                if (onStatus)
-                    onStatus(s);
-            },
-            Qt::DirectConnection);
-    }
-    std::vector<Status> all() {
-        std::lock_guard lock(mutex);
-        return statuses;
-    }
-    QStringList messages() {
-        QStringList result;
-        for (const Status& s : all())
-            result << s.getMessage();
-        return result;
-    }
-    std::pair<int, int> range(const QString& message) {
-        int low = -1, high = -1;
-        for (const Status& s : all())
-            if (s.getMessage() == message) {
-                low = low < 0 ? s.getValue() : std::min(low, int(s.getValue()));
-                high = std::max(high, int(s.getValue()));
-            }
-        return {low, high};
-    }
-};
 
 // What the stand-in encoder went through; it outlives the encoder, which the worker destroys.
 struct EncoderTrace {
