@@ -356,8 +356,9 @@ TEST(DefaultSceneFactoryTest, ImpossibleLensesAndCamerasAreRefusedBeforeAnyScene
                                     QColor(255, 0, 0), DefaultSceneFactory::VERTICAL);
         const auto valid = factory.validate();
         EXPECT_EQ(valid.has_value(), c.valid);
-        if (!valid)
+        if (!valid) {
             EXPECT_FALSE(valid.error().isEmpty());
+        }
         Built b;
         factory.populateScene(b.scene);
         EXPECT_EQ(b.scene->objects.empty(), !c.valid);
