@@ -19,6 +19,8 @@ OpenGLDisplay::OpenGLDisplay(QWidget* parent) : QOpenGLWidget(parent) {
     m_renderer->setCameraController(m_cameraController);
     m_renderer->setStatusController(m_statusController);
     connect(m_statusController.get(), &StatusController::status, this, [this](Status status) {
+        if (m_sceneCleared)
+            return;  // a late report of the scene that was taken away
         m_status = status;
         update();
     });
@@ -33,6 +35,7 @@ OpenGLDisplay::~OpenGLDisplay() {
 }
 
 void OpenGLDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
+    m_sceneCleared = false;
     m_renderer->setupScene(std::move(factory));
     m_input.reset();
     emit sceneChanged();
@@ -40,6 +43,9 @@ void OpenGLDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
 
 void OpenGLDisplay::clearScene() {
     m_renderer->pause(true);
+    // The caption speaks of the scene on show: with none, it starts again from nothing.
+    m_sceneCleared = true;
+    m_status = Status();
     update();
 }
 

@@ -20,6 +20,8 @@ QtDisplay::QtDisplay(QWidget* parent) : QWidget(parent) {
     m_renderer->setCameraController(m_cameraController);
     m_renderer->setStatusController(m_statusController);
     connect(m_statusController.get(), &StatusController::status, this, [this](Status status) {
+        if (m_sceneCleared)
+            return;  // a late report of the scene that was taken away
         m_status = status;
         update();
     });
@@ -29,6 +31,7 @@ QtDisplay::QtDisplay(QWidget* parent) : QWidget(parent) {
 QtDisplay::~QtDisplay() { m_renderer.reset(); }
 
 void QtDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
+    m_sceneCleared = false;
     m_renderer->setupScene(std::move(factory));
     m_input.reset();
     emit sceneChanged();
@@ -36,6 +39,9 @@ void QtDisplay::setupScene(std::unique_ptr<SceneFactory> factory) {
 
 void QtDisplay::clearScene() {
     m_renderer->pause(true);
+    // The caption speaks of the scene on show: with none, it starts again from nothing.
+    m_sceneCleared = true;
+    m_status = Status();
     m_image = QImage();
     update();
 }

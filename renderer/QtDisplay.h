@@ -57,6 +57,7 @@ private:
     std::unique_ptr<Renderer> m_renderer;
     std::shared_ptr<CameraController> m_cameraController;
     Status m_status;
+    bool m_sceneCleared = false;
     std::shared_ptr<StatusController> m_statusController;
 };
 

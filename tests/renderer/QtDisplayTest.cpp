@@ -255,3 +255,27 @@ TEST(QtDisplayTest, ShowsTheRenderWithItsProgressAndRestartsOnResize) {
     display.resize(140, 44);
     EXPECT_TRUE(showsFrame(QSize(140, 44)));
 }
+
+// A new or opened project takes the scene away: the caption must not go on reporting the old
+// scene's finished render over the empty view.
+TEST(QtDisplayTest, ClearingTheSceneResetsTheProgressCaption) {
+    QtDisplay display;
+    display.resize(160, 48);
+    display.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&display));
+    display.setupScene(std::make_unique<GreenFactory>());
+    display.setSamples(2);
+    display.renderScene();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return showsCaption(display.grab().toImage(), display, "Complete 100%"); }, 20000));
+
+    display.clearScene();
+    QCoreApplication::processEvents();
+    const QImage shot = display.grab().toImage();
+    EXPECT_FALSE(showsCaption(shot, display, "Complete 100%"));
+    EXPECT_TRUE(showsCaption(shot, display, "Complete 0%"));
+
+    // A new scene reports its own progress again.
+    display.setupScene(std::make_unique<GreenFactory>());
+    display.renderScene();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsCaption(display.grab().toImage(), display, "Complete 100%"); }, 20000));
+}
