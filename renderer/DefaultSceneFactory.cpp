@@ -41,16 +41,17 @@ Shader* installShader(Scene* scene, std::unique_ptr<ShaderGraph> graph, const ch
     return shader;
 }
 
-Shader* createBackPanelShader(Scene* scene, const QString& imagePath, double imageScale) {
+Shader* createBackPanelShader(Scene* scene, const QString& imagePath, double horizontalScale, double verticalScale) {
     auto graph = std::make_unique<ShaderGraph>();
     auto* coordinates = graph->add_node(std::make_unique<TextureCoordinateNode>());
     coordinates->name = ustring("textureCoordinateNode");
     auto* mapping = graph->add_node(std::make_unique<MappingNode>());
     mapping->name = ustring("mappingNode");
-    const double inverse = 1.0 / imageScale;
-    const double centre = (1.0 - inverse) * 0.5;
-    setSocket(mapping, "scale", make_float3(float(inverse), float(inverse), 1.0f));
-    setSocket(mapping, "location", make_float3(float(centre), float(centre), 0.0f));
+    // Enlarged about the panel's centre.
+    const double inverseX = 1.0 / horizontalScale;
+    const double inverseY = 1.0 / verticalScale;
+    setSocket(mapping, "scale", make_float3(float(inverseX), float(inverseY), 1.0f));
+    setSocket(mapping, "location", make_float3(float((1.0 - inverseX) * 0.5), float((1.0 - inverseY) * 0.5), 0.0f));
     auto* image = graph->add_node(std::make_unique<ImageTextureNode>());
     image->name = ustring("imageTextureNode");
     setSocket(image, "filename", ustring(imagePath.toUtf8().toStdString()));
@@ -101,8 +102,10 @@ DefaultSceneFactory::DefaultSceneFactory(const SphericalLens& lens, double camer
                                          const QColor& frameColor, const QColor& backgroundColor,
                                          LensOrientation orientation)
     : m_lens(lens), m_cameraDistance(cameraDistance), m_width(width), m_height(height), m_imagePath(imagePath),
-      m_imageScale(imageScale), m_borderWidth(borderWidth), m_frameColor(frameColor),
+      m_imageScale(imageScale), m_verticalImageScale(imageScale), m_borderWidth(borderWidth), m_frameColor(frameColor),
       m_backgroundColor(backgroundColor), m_orientation(orientation) {}
+
+void DefaultSceneFactory::setVerticalImageScale(double scale) { m_verticalImageScale = scale; }
 
 namespace {
 
@@ -200,7 +203,7 @@ void DefaultSceneFactory::populateScene(ccl::Scene* scene) {
     createObject(scene, "frame", frame, orientation);
 
     // Back panel with the image; u grows with x, v with y.
-    Shader* panelShader = createBackPanelShader(scene, m_imagePath, m_imageScale);
+    Shader* panelShader = createBackPanelShader(scene, m_imagePath, m_imageScale, m_verticalImageScale);
     Mesh* panel = createMesh(scene, "backpanelMesh", {{hw, hh, 0}, {-hw, hh, 0}, {-hw, -hh, 0}, {hw, -hh, 0}}, panelShader);
     panel->reserve_mesh(4, 2);
     panel->add_triangle(0, 1, 2, 0, false);

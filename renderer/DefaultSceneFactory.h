@@ -29,6 +29,11 @@ public:
     // that fails it leaves the scene empty.
     std::expected<void, QString> validate() const;
 
+    // The image's enlargement along the panel's height when it differs from the one along its
+    // width (the constructor's imageScale serves both): a content area cut from a page keeps
+    // its own proportions only when each direction gets its own factor.
+    void setVerticalImageScale(double scale);
+
     void populateScene(ccl::Scene* scene) override;
 
     // Arc samples of one lens: from edge to edge, so that neighbouring lenses meet in their valley.
@@ -41,6 +46,7 @@ private:
     double m_height;
     QString m_imagePath;
     double m_imageScale;
+    double m_verticalImageScale;
     double m_borderWidth;
     QColor m_frameColor;
     QColor m_backgroundColor;

@@ -31,8 +31,10 @@ double snap(double length, double pixel) {
 } // namespace
 
 std::unique_ptr<SceneFactory> SimulationScene::createFactory() const {
-    return std::make_unique<DefaultSceneFactory>(lens, distance, width, height, imagePath, imageScale, borderSize,
-                                                 frameColor, backgroundColor, orientation);
+    auto factory = std::make_unique<DefaultSceneFactory>(lens, distance, width, height, imagePath, imageScale,
+                                                         borderSize, frameColor, backgroundColor, orientation);
+    factory->setVerticalImageScale(verticalImageScale);
+    return factory;
 }
 
 int SimulationScene::rotationLimit() const {
@@ -71,11 +73,15 @@ std::expected<SimulationScene, QString> SimulationSceneBuilder::build(const Proj
         scene.width = totalWidth;
         scene.height = snap(page.getTotalHeight(), py);
         scene.imageScale = 1.0;
+        scene.verticalImageScale = 1.0;
     } else {
         scene.width = snap(page.getContentWidth(), px);
         scene.height = snap(page.getContentHeight(), py);
-        // Only the content area fills the panel: the image is enlarged by the page's share of it.
+        // Only the content area fills the panel: the image is enlarged by the page's share of it,
+        // in each direction by its own share, so that no strip of the margins stays in view.
         scene.imageScale = scene.width > 0.0 ? totalWidth / scene.width : 0.0;
+        const double totalHeight = snap(page.getTotalHeight(), py);
+        scene.verticalImageScale = scene.height > 0.0 ? totalHeight / scene.height : 0.0;
     }
     if (!(scene.width > 0.0) || !(scene.height > 0.0))
         return std::unexpected(

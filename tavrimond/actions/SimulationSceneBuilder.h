@@ -28,7 +28,8 @@ struct SimulationScene {
     double width = 0.0;       // printed area shown on the back panel
     double height = 0.0;
     QString imagePath{};
-    double imageScale = 1.0;  // enlargement of the image about the panel's centre
+    double imageScale = 1.0;  // enlargement of the image about the panel's centre, across
+    double verticalImageScale = 1.0;  // and along the panel's height
     double borderSize = 0.0;
     QColor frameColor{};
     QColor backgroundColor{};

@@ -270,6 +270,21 @@ TEST(DefaultSceneFactoryTest, ColoursAreLinearAndImageScaleMagnifiesAboutTheCent
     EXPECT_EQ(mapping->get_float3(socket(mapping, "location")), ccl::make_float3(0.25f, 0.25f, 0.0f));
 }
 
+// A content area cut from a page with margins of other proportions: each direction of the image
+// is enlarged by its own factor, about the centre.
+TEST(DefaultSceneFactoryTest, TheVerticalImageScaleMagnifiesAlongTheHeightOnly) {
+    Built b;
+    DefaultSceneFactory factory(lens60(), 20.0, 4.0, 6.0, "/tmp/none.png", 2.0, 0.25, QColor(128, 128, 128),
+                                QColor(255, 0, 0), DefaultSceneFactory::VERTICAL);
+    factory.setVerticalImageScale(4.0);
+    factory.populateScene(b.scene);
+    ccl::Shader* panelShader = named(b.scene->shaders, "backPanelShader");
+    ccl::ShaderNode* image = panelShader->graph()->output()->input("Surface")->link->parent->input("Color")->link->parent;
+    ccl::ShaderNode* mapping = image->input("Vector")->link->parent;
+    EXPECT_EQ(mapping->get_float3(socket(mapping, "scale")), ccl::make_float3(0.5f, 0.25f, 1.0f));
+    EXPECT_EQ(mapping->get_float3(socket(mapping, "location")), ccl::make_float3(0.25f, 0.375f, 0.0f));
+}
+
 TEST(DefaultSceneFactoryTest, HorizontalOrientationTurnsThePrintButNotTheCamera) {
     const Built vertical = build(DefaultSceneFactory::VERTICAL);
     const Built horizontal = build(DefaultSceneFactory::HORIZONTAL);

@@ -45,22 +45,23 @@ TEST(SimulationSceneBuilderTest, SizesScaleOrientationAndAxis) {
     struct Case {
         const char* name;
         std::shared_ptr<ProjectData> project;
-        double width, height, scale;
+        double width, height, scale, verticalScale;
         DefaultSceneFactory::LensOrientation orientation;
         RotationAxis axis;
     };
     const Case cases[] = {
-        {"registration shown, vertical lenses", project("12", "18", "0.5", true, true), 13, 19, 1,
+        {"registration shown, vertical lenses", project("12", "18", "0.5", true, true), 13, 19, 1, 1,
          DefaultSceneFactory::VERTICAL, Y_AXIS},
-        // Content 12.5 x 18.5 of a 13 x 19 page: the image is enlarged by 13 / 12.5.
-        {"registration hidden", project("12.5", "18.5", "0.25", true, false), 12.5, 18.5, 1.04,
+        // Content 12.5 x 18.5 of a 13 x 19 page: the image is enlarged by 13 / 12.5 across and
+        // 19 / 18.5 along, else strips of the top and bottom margins would stay in view.
+        {"registration hidden", project("12.5", "18.5", "0.25", true, false), 12.5, 18.5, 1.04, 19.0 / 18.5,
          DefaultSceneFactory::VERTICAL, Y_AXIS},
         // 7200.288 device pixels snap to 7200.
-        {"width snapped to whole pixels", project("10.0004", "5", "0", true, true), 10, 5, 1,
+        {"width snapped to whole pixels", project("10.0004", "5", "0", true, true), 10, 5, 1, 1,
          DefaultSceneFactory::VERTICAL, Y_AXIS},
-        {"horizontal lenses turn the page", project("12", "18", "0.5", false, true), 19, 13, 1,
+        {"horizontal lenses turn the page", project("12", "18", "0.5", false, true), 19, 13, 1, 1,
          DefaultSceneFactory::HORIZONTAL, X_AXIS},
-        {"horizontal lenses, hidden registration", project("12", "18", "0.5", false, false), 18, 12, 19.0 / 18.0,
+        {"horizontal lenses, hidden registration", project("12", "18", "0.5", false, false), 18, 12, 19.0 / 18.0, 13.0 / 12.0,
          DefaultSceneFactory::HORIZONTAL, X_AXIS},
     };
     for (const Case& c : cases) {
@@ -70,6 +71,7 @@ TEST(SimulationSceneBuilderTest, SizesScaleOrientationAndAxis) {
         EXPECT_NEAR(scene->width, c.width, 1e-9);
         EXPECT_NEAR(scene->height, c.height, 1e-9);
         EXPECT_NEAR(scene->imageScale, c.scale, 1e-9);
+        EXPECT_NEAR(scene->verticalImageScale, c.verticalScale, 1e-9);
         EXPECT_EQ(scene->orientation, c.orientation);
         EXPECT_EQ(scene->axis, c.axis);
         EXPECT_EQ(scene->distance, 20.0);
