@@ -63,7 +63,8 @@ std::optional<QImage> FileImageRenderer::render(int width, int height) {
 
     // Nothing renders between two calls, so any frame counted after this point is this call's.
     const std::uint64_t framesBefore = m_frames.load();
-    m_renderer->restart(width, height);
+    // Sized first and started once: a restart here would begin a render only to replace it.
+    m_renderer->setFrameSize(width, height);
     m_renderer->render();
     // An interruption between the check above and the start would have cancelled nothing.
     if (m_statusController->isInterrupted())
@@ -84,6 +85,8 @@ std::optional<QImage> FileImageRenderer::render(int width, int height) {
     }
     return image;
 }
+
+std::uint64_t FileImageRenderer::rendersStarted() const { return m_renderer->rendersStarted(); }
 
 std::shared_ptr<CameraController> FileImageRenderer::cameraController() const {
     return m_renderer->cameraController();

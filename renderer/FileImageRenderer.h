@@ -34,6 +34,8 @@ public:
     // thread. Empty when the status controller is interrupted (before or during the frame), when
     // a side is below 1, or when the session delivered no frame for this call.
     std::optional<QImage> render(int width, int height);
+    // Renders begun so far: one per frame rendered (or interrupted) by render, none otherwise.
+    std::uint64_t rendersStarted() const;
 
     std::shared_ptr<CameraController> cameraController() const;
     void setCameraController(std::shared_ptr<CameraController> controller);

@@ -55,6 +55,7 @@ void Renderer::teardownSession() {
     m_session->progress.set_update_callback(nullptr);
     m_session->cancel(false);
     m_session->set_display_driver(nullptr);
+    m_rendersOfEndedSessions += m_session->renders_started();
     m_session.reset();
 }
 
@@ -109,6 +110,17 @@ void Renderer::restartImmediate(int width, int height) {
     m_session->reset(m_sessionParams, m_bufferParams);
 }
 
+void Renderer::setFrameSize(int width, int height) {
+    if (width < 1 || height < 1)
+        return;
+    std::lock_guard lock(m_restartMutex);
+    m_lastWidth = width;
+    m_lastHeight = height;
+    m_bufferParams.width = m_bufferParams.full_width = width;
+    m_bufferParams.height = m_bufferParams.full_height = height;
+    adjustViewplaneForAspectRatio(width, height);
+}
+
 void Renderer::adjustViewplaneForAspectRatio(int width, int height) {
     if (width <= 0 || height <= 0)
         return;
@@ -142,6 +154,11 @@ void Renderer::setupScene(std::unique_ptr<SceneFactory> factory) {
         factory->populateScene(scene);
     m_cameraController->setCamera(scene->camera);
     adjustViewplaneForAspectRatio(m_lastWidth, m_lastHeight);
+}
+
+std::uint64_t Renderer::rendersStarted() const {
+    std::lock_guard lock(m_restartMutex);
+    return m_rendersOfEndedSessions + (m_session ? m_session->renders_started() : 0);
 }
 
 std::shared_ptr<CameraController> Renderer::cameraController() const { return m_cameraController; }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -42,6 +43,9 @@ public:
     void cancel();
     void restart(int width, int height);
     void restartImmediate(int width, int height);
+    // The frame size (and the camera's aspect) of the next reset, without restarting: for a
+    // caller that starts the render itself.
+    void setFrameSize(int width, int height);
     void adjustViewplaneForAspectRatio(int width, int height);
     void setupScene(std::unique_ptr<SceneFactory> factory);
 
@@ -54,6 +58,9 @@ public:
     ccl::BufferParams bufferParams() const;
     // True while a quarter-size preview waits out its delay before the full-size restart.
     bool isFullSizeRestartPending() const { return m_restartTimer.isActive(); }
+    // Renders begun so far, over all sessions of this renderer; a restart of a running or
+    // finished render counts at once, so a caller can tell what a camera change set off.
+    std::uint64_t rendersStarted() const;
 
 signals:
     void progressUpdated(double progress);
@@ -73,6 +80,7 @@ private:
     ccl::SceneParams m_sceneParams;
     ccl::BufferParams m_bufferParams;
     std::unique_ptr<ccl::Session> m_session;
+    std::uint64_t m_rendersOfEndedSessions = 0;
     QTimer m_restartTimer;
     int m_lastWidth = 100;
     int m_lastHeight = 100;

@@ -58,13 +58,15 @@ struct Session::Impl {
     Session* session;
     SessionParams params;
 
-    std::mutex mutex;  // guards the fields below and the thread's state changes
+    mutable std::mutex mutex;  // guards the fields below and the thread's state changes
     std::condition_variable changed;
     std::optional<Work> pending;
     bool started = false;
     bool paused = false;
     bool busy = false;      // the render thread is working on taken work
     bool building = false;  // ... and is still building the BVH and loading images
+    bool holding = false;   // ... and waits for a pause to end
+    std::uint64_t rendersStarted = 0;
     std::uint64_t takenGeneration = 0;
     std::atomic<bool> quit{false};
     std::atomic<std::uint64_t> generationCounter{0};
@@ -128,6 +130,8 @@ void Session::reset(const SessionParams& params, const BufferParams& buffer) {
 
     std::lock_guard lock(d->mutex);
     d->params = params;
+    if (d->started)
+        ++d->rendersStarted;
     work.generation = ++d->generationCounter;
     d->pending = std::move(work);
     progress.reset(total);  // after the new generation, so that the abandoned pass adds no more
@@ -136,6 +140,8 @@ void Session::reset(const SessionParams& params, const BufferParams& buffer) {
 
 void Session::start() {
     std::lock_guard lock(d->mutex);
+    if (!d->started && d->pending)
+        ++d->rendersStarted;
     d->started = true;
     if (!d->thread.joinable())
         d->thread = std::thread([this] { d->run(); });
@@ -170,6 +176,16 @@ void Session::cancel(bool) {
     d->changed.wait(lock, [this] { return d->stopped(); });
 }
 
+std::uint64_t Session::renders_started() const {
+    std::lock_guard lock(d->mutex);
+    return d->rendersStarted;
+}
+
+bool Session::is_rendering() const {
+    std::lock_guard lock(d->mutex);
+    return d->busy && !d->holding;
+}
+
 void Session::Impl::run() {
     std::unique_lock lock(mutex);
     while (true) {
@@ -196,7 +212,9 @@ void Session::Impl::setBuilding(bool value) {
 
 bool Session::Impl::holdWhilePaused(std::uint64_t generation) {
     std::unique_lock lock(mutex);
+    holding = paused;
     changed.wait(lock, [&] { return !paused || aborted(generation); });
+    holding = false;
     return !aborted(generation);
 }
 

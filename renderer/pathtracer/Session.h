@@ -12,6 +12,7 @@
 #include "renderer/pathtracer/SceneParams.h"
 #include "renderer/pathtracer/SessionParams.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace ccl {
@@ -43,6 +44,13 @@ public:
     // session renders again after the next start. Callable from any thread. quick is accepted
     // for callers that state it; stopping is always prompt.
     void cancel(bool quick = false);
+
+    // Renders begun since the session was made: a reset of a started session, or a start with
+    // the work of a reset waiting, counts one. Counted when asked for, not when the render
+    // thread gets to it, so right after a reset a caller can tell whether it started a render.
+    std::uint64_t renders_started() const;
+    // True while the render thread works on a render and is not held by a pause.
+    bool is_rendering() const;
 
     Scene* scene;
     Progress progress;

@@ -212,9 +212,9 @@ TEST_F(PrintSceneFixture, FrameColourInTheBorderAndBackgroundOutside) {
 }
 
 // The export jobs turn the camera on their own thread between frames; every frame shows the
-// camera as it was turned, and nothing renders between the frames.
+// camera as it was turned, each frame is one render, and a camera change alone starts none.
 TEST_F(PrintSceneFixture, CameraTurnedOnAJobThreadBetweenFrames) {
-    QSignalSpy spy(renderer.statusController().get(), &StatusController::status);
+    const std::uint64_t rendersBefore = renderer.rendersStarted();
     QFuture<std::vector<Mean>> job = QtConcurrent::run([this] {
         std::vector<Mean> means;
         for (double angle : {-AOV / 4, AOV / 4, -AOV / 4}) {
@@ -229,12 +229,11 @@ TEST_F(PrintSceneFixture, CameraTurnedOnAJobThreadBetweenFrames) {
     EXPECT_TRUE(showsRed(means[0]));
     EXPECT_TRUE(showsBlue(means[1]));
     EXPECT_TRUE(showsRed(means[2]));
+    // The count sees the renders that do happen...
+    const std::uint64_t rendersAfterFrames = renderer.rendersStarted();
+    EXPECT_EQ(rendersAfterFrames - rendersBefore, 3u);
 
-    // The statuses of the last frame, queued from the render thread.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    spy.clear();
+    // ... and a restart is counted the moment it is asked for, so there is nothing to wait for.
     renderer.cameraController()->rotate(float(AOV / 4), Y_AXIS);
-    QTest::qWait(300);
-    EXPECT_TRUE(spy.isEmpty()) << "a camera change alone started a render";
+    EXPECT_EQ(renderer.rendersStarted(), rendersAfterFrames) << "a camera change alone started a render";
 }

@@ -224,6 +224,26 @@ TEST_F(RendererFixture, RendersFramesReportsProgressAndRestartsOnCameraChanges) 
     EXPECT_GT(shared->frames, before);
 }
 
+// Renders are counted when they are asked for, across new scenes: a camera change of a started
+// session counts at once, a resize before the first render does not.
+TEST_F(RendererFixture, StartedRendersAreCountedAtOnceAndOverNewScenes) {
+    renderer.setSamples(1);
+    renderer.setInteractiveMode(false);
+    renderer.restart(16, 16);
+    EXPECT_EQ(renderer.rendersStarted(), 0u);
+    renderer.render();
+    EXPECT_EQ(renderer.rendersStarted(), 1u);
+    renderer.wait();
+    renderer.cameraController()->rotate(0.1f, Y_AXIS);
+    EXPECT_EQ(renderer.rendersStarted(), 2u);
+    renderer.wait();
+    renderer.setupScene(std::make_unique<CapturingFactory>(&scene));
+    EXPECT_EQ(renderer.rendersStarted(), 2u);
+    renderer.render();
+    renderer.wait();
+    EXPECT_EQ(renderer.rendersStarted(), 3u);
+}
+
 TEST(DeviceFactoryTest, PicksTheFirstCpuDeviceOrADefaultOne) {
     EXPECT_EQ(DeviceFactory::deviceInfo().type, ccl::DEVICE_CPU);
     ccl::DeviceInfo none;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -45,8 +46,9 @@ struct Fixture {
     std::vector<double> progressSeen;
 };
 
-// Waits up to `limit` for a condition polled every few milliseconds.
-bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5000ms) {
+// Waits up to `limit` for a condition, polled every few milliseconds (the pause only lets the
+// other threads run).
+bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10000ms) {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < end) {
         if (condition())
@@ -83,11 +85,15 @@ TEST(PathTracerSession, CancelFromAnotherThreadEndsWaitPromptly) {
     f.reset(64, 64);
     f.session->start();
     ASSERT_TRUE(eventually([&] { return f.session->progress.get_progress() > 0.0; }));
+    // The cancel comes once this thread is about to wait (had it come first, the wait would
+    // return at once and the checks below would hold just the same).
+    std::atomic<bool> waiting{false};
     std::thread canceller([&] {
-        std::this_thread::sleep_for(20ms);
-        f.session->cancel(false);
+        if (eventually([&] { return waiting.load(); }))
+            f.session->cancel(false);
     });
     const auto begin = std::chrono::steady_clock::now();
+    waiting = true;
     f.session->wait();
     const auto waited = std::chrono::steady_clock::now() - begin;
     canceller.join();
@@ -116,11 +122,17 @@ TEST(PathTracerSession, PauseHoldsUntilResumed) {
     f.reset(32, 32);
     f.session->start();
     ASSERT_TRUE(eventually([&] { return f.session->progress.get_progress() > 0.0; }));
+    EXPECT_TRUE(f.session->is_rendering());
     f.session->set_pause(true);
-    std::this_thread::sleep_for(50ms);  // the pass under way ends
+    // The pass under way ends, then the render thread holds.
+    ASSERT_TRUE(eventually([&] { return !f.session->is_rendering(); }));
     const double held = f.session->progress.get_progress();
+    const std::uint64_t rays = f.session->progress.get_rays();
+    // Time for a render that ignored the pause to move on; no check depends on how long.
     std::this_thread::sleep_for(150ms);
+    EXPECT_FALSE(f.session->is_rendering());
     EXPECT_DOUBLE_EQ(f.session->progress.get_progress(), held);
+    EXPECT_EQ(f.session->progress.get_rays(), rays);
     f.session->set_pause(false);
     EXPECT_TRUE(eventually([&] { return f.session->progress.get_progress() > held; }));
     f.session->cancel();
@@ -251,7 +263,11 @@ TEST(PathTracerSession, DriverCanBeDetachedAndSessionDeletedWhileRendering) {
     f.session->progress.set_update_callback(nullptr);
     f.session->set_display_driver(nullptr);
     const int updates = f.shared->updates;
-    std::this_thread::sleep_for(30ms);
+    // Two more passes counted: the first of them has also been handed to the display, if any.
+    const double detached = f.session->progress.get_progress();
+    ASSERT_TRUE(eventually([&] { return f.session->progress.get_progress() > detached; }));
+    const double onePassLater = f.session->progress.get_progress();
+    ASSERT_TRUE(eventually([&] { return f.session->progress.get_progress() > onePassLater; }));
     EXPECT_EQ(f.shared->updates, updates);
     const auto begin = std::chrono::steady_clock::now();
     f.session.reset();
