@@ -2,6 +2,7 @@
 // writes, the eyes of the anaglyph pair, a cancelled job that writes nothing and a file that
 // cannot be written ending as a failure.
 #include "ActionTestSupport.h"
+#include "RunOnPool.h"
 #include "StatusLog.h"
 
 #include "common/SaveFile.h"
@@ -61,16 +62,7 @@ protected:
         return w;
     }
 
-    // Runs the job on the pool as the action does and waits for its end, the GUI thread's
-    // events flowing meanwhile.
-    static void run(ScreenshotWorker& w) {
-        QFuture<void> future = QtConcurrent::run([&w] { w.onStarted(); });
-        const QDeadlineTimer deadline(120000);
-        while (!future.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(future.isFinished());
-        QCoreApplication::processEvents();
-    }
+    static void run(ScreenshotWorker& w) { runOnPool(w, 120000); }
 
     Status last() { return log.all().back(); }
 

@@ -3,6 +3,7 @@
 // stage and failures of every step leaving nothing under the output's names, the read-back and
 // its memory budget, and real MP4, WebM and PNG exports.
 #include "ActionTestSupport.h"
+#include "RunOnPool.h"
 #include "StatusLog.h"
 
 #include "common/SessionProperties.h"
@@ -145,16 +146,7 @@ protected:
         return w;
     }
 
-    // Runs the job on the pool as the action does and waits for its end, the GUI thread's
-    // events flowing meanwhile (the renderer hands its progress over through them).
-    static void run(SimulationVideoWorker& w) {
-        QFuture<void> future = QtConcurrent::run([&w] { w.onStarted(); });
-        const QDeadlineTimer deadline(180000);
-        while (!future.isFinished() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        ASSERT_TRUE(future.isFinished());
-        QCoreApplication::processEvents();
-    }
+    static void run(SimulationVideoWorker& w) { runOnPool(w, 180000); }
 
     // Exactly one terminal status, the last one.
     void expectOneTerminal(Status::State state) {
