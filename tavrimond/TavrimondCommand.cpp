@@ -12,9 +12,9 @@
 #include "data/FileData.h"
 #include "tavrimond/CommandUtils.h"
 #include "tavrimond/TavrimondApplication.h"
+#include "tavrimond/gui/session/TemporaryDir.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 #include "tavrimond/gui/window/TavrimondWindow.h"
-#include "tavrimond/gui/window/TemporaryDir.h"
-#include "tavrimond/gui/window/ThemeUtils.h"
 
 #include <QCommandLineParser>
 #include <QLocale>

@@ -4,7 +4,7 @@
 
 #include "data/MechanicalPitchTestData.h"
 #include "data/Observer.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QAction>
 

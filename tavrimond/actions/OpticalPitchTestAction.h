@@ -2,9 +2,9 @@
 // chart generated in the background while the live simulation is paused.
 #pragma once
 
-#include "data/OpticalPitchTestData.h"
 #include "data/Observer.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "data/OpticalPitchTestData.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QAction>
 

@@ -1,7 +1,7 @@
 // "Reset": puts the live simulation's camera back to its start (no pan, no turn, zoom 1).
 #pragma once
 
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QAction>
 

@@ -19,7 +19,7 @@
 #include "tavrimond/gui/forms/SimulationVideoPath.h"
 #include "tavrimond/gui/forms/SimulationVideoViewModel.h"
 #include "tavrimond/gui/forms/SimulationVideoWidget.h"
-#include "tavrimond/gui/window/TemporaryDir.h"
+#include "tavrimond/gui/session/TemporaryDir.h"
 #include "video/Mp4VideoEncoder.h"
 #include "video/StagedImageVideoEncoder.h"
 #include "video/WebmVideoEncoder.h"

@@ -6,7 +6,7 @@
 #include "common/VideoParams.h"
 #include "data/Observer.h"
 #include "data/ProjectData.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QAction>
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "common/SessionSettings.h"
 #include "common/gui/FileUtils.h"
 #include "data/LengthUnitData.h"
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // trim and extend actions. The two lists always scroll together.
 #pragma once
 
-#include "tavrimond/gui/previews/PreviewMode.h"
+#include "tavrimond/gui/widgets/PreviewMode.h"
 
 #include <QAction>
 #include <QList>

@@ -4,7 +4,7 @@
 
 #include "tavrimond/gui/previews/ImagePreviewWidget.h"
 #include "tavrimond/gui/previews/ImageSyncMediator.h"
-#include "tavrimond/gui/previews/PreviewMode.h"
+#include "tavrimond/gui/widgets/PreviewMode.h"
 
 #include <QAction>
 #include <QWidget>

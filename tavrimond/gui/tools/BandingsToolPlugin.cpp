@@ -4,8 +4,8 @@
 #include "common/geometry/PageLayout.h"
 #include "data/LayoutUtils.h"
 #include "data/NumberUtils.h"
-#include "tavrimond/actions/BandingsToggleAction.h"
 #include "tavrimond/gui/previews/ImageWidget.h"
+#include "tavrimond/gui/tools/BandingsToggleAction.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -10,7 +10,6 @@
 #include "data/DataSerializer.h"
 #include "tavrimond/actions/AboutAction.h"
 #include "tavrimond/actions/AddImagesAction.h"
-#include "tavrimond/actions/BandingsToggleAction.h"
 #include "tavrimond/actions/BokehExportAction.h"
 #include "tavrimond/actions/BokehPrecomputeAction.h"
 #include "tavrimond/actions/DepthExportAction.h"
@@ -29,8 +28,8 @@
 #include "tavrimond/actions/SimulateAction.h"
 #include "tavrimond/actions/StereoBaseAction.h"
 #include "tavrimond/gui/forms/PrintMenuBar.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 #include "tavrimond/gui/forms/SimulationMenuBar.h"
-#include "tavrimond/gui/forms/SimulationRenderWidget.h"
 #include "tavrimond/gui/forms/VideoTabWidget.h"
 #include "tavrimond/gui/imagelist/AnaglyphListView.h"
 #include "tavrimond/gui/imagelist/CompositeImageListViewWidget.h"
@@ -39,7 +38,6 @@
 #include "tavrimond/gui/imagelist/ThumbListView.h"
 #include "tavrimond/gui/mediators/AnaglyphListViewMediator.h"
 #include "tavrimond/gui/mediators/CompositeImageListViewMediator.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
 #include "tavrimond/gui/mediators/ThumbListViewMediator.h"
 #include "tavrimond/gui/mediators/ToolActionMediator.h"
 #include "tavrimond/gui/mediators/VideoTabMediator.h"
@@ -47,6 +45,7 @@
 #include "tavrimond/gui/previews/CompositeImagePreviewWidget.h"
 #include "tavrimond/gui/previews/DefaultImageFilter.h"
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
+#include "tavrimond/gui/tools/BandingsToggleAction.h"
 #include "tavrimond/gui/tools/BandingsToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/BokehPlugin.h"
@@ -58,6 +57,7 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
+#include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -9,7 +9,7 @@
 #include "common/gui/WaitingWidget.h"
 #include "tavrimond/actions/CreateInterlacedImageAction.h"
 #include "tavrimond/actions/InterlacerPayloadBuilder.h"
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
 #include <QImageReader>
 #include <QSignalSpy>

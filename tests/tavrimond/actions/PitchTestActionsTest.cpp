@@ -8,7 +8,7 @@
 #include "tavrimond/actions/MechanicalPitchTestAction.h"
 #include "tavrimond/actions/OpticalPitchTestAction.h"
 #include "tavrimond/actions/PitchTestPayloadBuilder.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QImageReader>
 #include <QPushButton>

@@ -1,15 +1,14 @@
-// "Simulate" and "Reset" through the simulation hub, the two tool toggles of the image tab, and
-// the About dialog.
+// "Simulate" and "Reset" through the simulation hub, the original-view toggle of the image tab,
+// and the About dialog.
 #include "ActionTestSupport.h"
 
 #include "common/gui/SimpleDialog.h"
 #include "tavrimond/actions/AboutAction.h"
 #include "tavrimond/actions/AboutWidget.h"
-#include "tavrimond/actions/BandingsToggleAction.h"
 #include "tavrimond/actions/OriginalViewToggleAction.h"
 #include "tavrimond/actions/ResetSimulationAction.h"
 #include "tavrimond/actions/SimulateAction.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -111,46 +110,6 @@ TEST_F(SimulationActionsTest, OriginalViewToggleStartsChecked) {
     EXPECT_EQ(action.objectName(), "originalViewAction");
     EXPECT_EQ(action.toolTip(), "Show original image");
     EXPECT_EQ(action.icon().name(), "eye");
-}
-
-TEST_F(SimulationActionsTest, BandingsToggleFollowsOrientationAndValidatesItsPrint) {
-    BandingsToggleAction action;
-    EXPECT_TRUE(action.isCheckable());
-    EXPECT_FALSE(action.isChecked());
-    EXPECT_EQ(action.toolTip(), "Show expected bandings");
-    EXPECT_EQ(action.icon().name(), "bandings-vertical");
-
-    std::shared_ptr<ProjectData> first = smallProject({});
-    QSignalSpy changed(&action, &BandingsToggleAction::dataChanged);
-    action.setModel(first->print());
-    EXPECT_EQ(changed.count(), 1);
-    EXPECT_EQ(action.model(), first->print());
-    EXPECT_TRUE(action.isValid());
-
-    first->print()->setLensOrientation(LensOrientationData::HORIZONTAL);
-    EXPECT_EQ(action.icon().name(), "bandings-horizontal");
-    EXPECT_EQ(changed.count(), 2);
-
-    // An edit is judged when the panel announces the print's dataChanged.
-    first->print()->setOpticalPitch("0");
-    EXPECT_TRUE(action.isValid());
-    emit first->print()->dataChanged();
-    EXPECT_EQ(changed.count(), 3);
-    EXPECT_FALSE(action.isValid());
-    EXPECT_EQ(action.getErrors().errors.size(), 1);
-
-    // A new print: the old one no longer reaches the action.
-    std::shared_ptr<ProjectData> second = smallProject({});
-    action.setModel(second->print());
-    EXPECT_EQ(changed.count(), 4);
-    EXPECT_TRUE(action.isValid());
-    EXPECT_EQ(action.icon().name(), "bandings-vertical");
-    first->print()->setLensOrientation(LensOrientationData::VERTICAL);
-    emit first->print()->dataChanged();
-    EXPECT_EQ(changed.count(), 4);
-    second->print()->setLensOrientation(LensOrientationData::HORIZONTAL);
-    EXPECT_EQ(changed.count(), 5);
-    EXPECT_EQ(action.icon().name(), "bandings-horizontal");
 }
 
 TEST_F(SimulationActionsTest, AboutShowsTheVersionInANewDialogEachTime) {

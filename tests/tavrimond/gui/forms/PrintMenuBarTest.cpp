@@ -1,8 +1,8 @@
 // The print panel: locale-aware entry, the margin proportion lock, the mechanical pitch with
 // columns, the transition slider, the unit switch, and showing a project without changing it.
 #include "tavrimond/gui/forms/PrintMenuBar.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 #include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
-#include "tavrimond/gui/window/ThemeUtils.h"
 
 #include "FormsTestSupport.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/geometry/PageLayout.h"
 #include "data/LayoutUtils.h"
-#include "tavrimond/actions/BandingsToggleAction.h"
+#include "tavrimond/gui/tools/BandingsToggleAction.h"
 #include "tests/tavrimond/gui/tools/ToolTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "data/DataSerializer.h"
 #include "tavrimond/actions/SimulationVideoAction.h"
 #include "tavrimond/gui/forms/PrintMenuBar.h"
-#include "tavrimond/gui/forms/SimulationRenderWidget.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 #include "tavrimond/gui/forms/VideoTabWidget.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
 #include "tavrimond/gui/imagelist/ThumbListView.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/window/SimulationRenderWidget.h"
 #include "tests/tavrimond/actions/ActionTestSupport.h"
 
 #include <QLineEdit>

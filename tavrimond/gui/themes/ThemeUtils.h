@@ -1,8 +1,9 @@
 // Switches the whole application between the light and the dark look: Qt style, palette,
-// style sheet and icon theme change together, also while windows are open.
+// style sheet and icon theme change together, also while windows are open. The start-up sets the
+// look and the options form offers it, so the looks sit below the forms.
 #pragma once
 
-#include "tavrimond/gui/window/Theme.h"
+#include "tavrimond/gui/themes/Theme.h"
 
 #include <QString>
 

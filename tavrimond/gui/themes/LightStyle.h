@@ -1,7 +1,7 @@
 // The light look: Fusion's own palette with the light style sheet.
 #pragma once
 
-#include "tavrimond/gui/window/CommonStyle.h"
+#include "tavrimond/gui/themes/CommonStyle.h"
 
 namespace tavrimond {
 

@@ -2,10 +2,10 @@
 // style sheet and icon theme of open windows at once, the standard icons follow the theme, and
 // the dark look draws disabled icons as grey silhouettes. Sample windows of both looks are
 // written to PNG for a person to look at.
-#include "tavrimond/gui/window/CommonStyle.h"
-#include "tavrimond/gui/window/DarkStyle.h"
-#include "tavrimond/gui/window/LightStyle.h"
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/CommonStyle.h"
+#include "tavrimond/gui/themes/DarkStyle.h"
+#include "tavrimond/gui/themes/LightStyle.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
 #include <QApplication>
 #include <QCheckBox>

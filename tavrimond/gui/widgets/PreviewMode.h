@@ -1,4 +1,5 @@
-// Which preview of a pair is shown.
+// Which preview of a pair is shown. The list panel and the dual preview both switch on it, so it
+// sits below both.
 #pragma once
 
 namespace tavrimond {

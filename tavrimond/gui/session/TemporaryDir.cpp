@@ -1,5 +1,5 @@
 // Temporary folder of the running instance.
-#include "tavrimond/gui/window/TemporaryDir.h"
+#include "tavrimond/gui/session/TemporaryDir.h"
 
 #include "common/SessionProperties.h"
 

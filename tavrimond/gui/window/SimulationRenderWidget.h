@@ -6,7 +6,7 @@
 
 #include "data/Observer.h"
 #include "data/ProjectData.h"
-#include "tavrimond/gui/mediators/SimulationMediator.h"
+#include "tavrimond/gui/forms/SimulationMediator.h"
 
 #include <QWidget>
 

@@ -1,7 +1,7 @@
 // Light look.
-#include "tavrimond/gui/window/LightStyle.h"
+#include "tavrimond/gui/themes/LightStyle.h"
 
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
 namespace tavrimond {
 

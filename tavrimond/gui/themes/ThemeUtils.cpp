@@ -1,8 +1,8 @@
 // Look switching.
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
-#include "tavrimond/gui/window/DarkStyle.h"
-#include "tavrimond/gui/window/LightStyle.h"
+#include "tavrimond/gui/themes/DarkStyle.h"
+#include "tavrimond/gui/themes/LightStyle.h"
 
 #include <QApplication>
 #include <QFile>

@@ -2,7 +2,7 @@
 // silhouettes (a dimmed light-on-dark icon would still read as enabled).
 #pragma once
 
-#include "tavrimond/gui/window/CommonStyle.h"
+#include "tavrimond/gui/themes/CommonStyle.h"
 
 namespace tavrimond {
 

@@ -1,7 +1,7 @@
 // Dark look.
-#include "tavrimond/gui/window/DarkStyle.h"
+#include "tavrimond/gui/themes/DarkStyle.h"
 
-#include "tavrimond/gui/window/ThemeUtils.h"
+#include "tavrimond/gui/themes/ThemeUtils.h"
 
 #include <QImage>
 #include <QPalette>

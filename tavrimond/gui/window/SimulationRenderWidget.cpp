@@ -1,5 +1,5 @@
 // The live simulation view.
-#include "tavrimond/gui/forms/SimulationRenderWidget.h"
+#include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"

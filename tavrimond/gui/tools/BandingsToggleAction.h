@@ -1,5 +1,6 @@
 // Tool button of the bandings overlay. It also carries the print section and its validator, so
 // the overlay can ask whether the print allows it, which messages to show, and when to repaint.
+// The overlay creates it, so it lives with the overlay rather than with the window's verbs.
 #pragma once
 
 #include "data/BandingsToolValidator.h"

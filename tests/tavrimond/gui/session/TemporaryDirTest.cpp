@@ -3,7 +3,7 @@
 // folder, the single set-up per instance and the normal end.
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"
-#include "tavrimond/gui/window/TemporaryDir.h"
+#include "tavrimond/gui/session/TemporaryDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // Bandings tool button.
-#include "tavrimond/actions/BandingsToggleAction.h"
+#include "tavrimond/gui/tools/BandingsToggleAction.h"
 
 #include <QIcon>
 #include <QWidget>

@@ -1,6 +1,7 @@
 // The private temporary folder of a running instance: "tavrimond-tmp-" and six random
 // characters under the root folder of the setting "systemTmpDir". It is made at start-up,
 // removed at a normal end, and a folder that a crash left behind is removed at the next start.
+// The start-up makes it and jobs put scratch files in it, so it sits below the actions.
 #pragma once
 
 #include "common/SessionSettings.h"

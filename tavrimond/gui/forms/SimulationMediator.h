@@ -1,6 +1,7 @@
 // Signal hub of the live print simulation: the controls that start, reset and pause it emit
 // here, the live view and the window listen. It holds no state; one instance serves a window,
-// shared by std::shared_ptr among its holders.
+// shared by std::shared_ptr among its holders. It sits below the actions and the mediators,
+// which both hold it.
 #pragma once
 
 #include <QObject>

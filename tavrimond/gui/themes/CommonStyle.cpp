@@ -1,5 +1,5 @@
 // Fusion with theme icons for the standard pixmaps.
-#include "tavrimond/gui/window/CommonStyle.h"
+#include "tavrimond/gui/themes/CommonStyle.h"
 
 #include <QHash>
 #include <QIcon>

@@ -11,7 +11,7 @@
 #include "data/SimulationData.h"
 #include "renderer/QtDisplay.h"
 #include "tavrimond/actions/ScreenshotAction.h"
-#include "tavrimond/gui/forms/SimulationRenderWidget.h"
+#include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include <QAction>
 #include <QImage>
