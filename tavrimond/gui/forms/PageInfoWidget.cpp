@@ -85,8 +85,9 @@ void PageInfoWidget::paintEvent(QPaintEvent*) {
     const int cx = px + (pw - cw) / 2;
     const int cy = py + (ph - ch) / 2;
 
+    // The widget's centre, rounded: on odd widths the half pixel goes right.
     painter.setPen(QPen(Qt::red, 1, Qt::SolidLine));
-    for (const int x : {w / 2, cx, cx + cw})
+    for (const int x : {nearest(w / 2.0), cx, cx + cw})
         painter.drawLine(x, py, x, py + ph);
 
     painter.fillRect(cx, cy, cw, ch, QColor(232, 232, 232));

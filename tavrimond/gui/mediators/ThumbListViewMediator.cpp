@@ -71,18 +71,40 @@ void ThumbListViewMediator::updateDisplayForCurrentItem() {
         imageContainer->reset();
         return;
     }
+    switch (previewMode) {
+    case DEPTH_IMAGE:
+        qDebug() << "Displaying depth image";
+        break;
+    case REFOCUSED_IMAGE:
+        if (!currentFile->refocusedImage().isEmpty())
+            qDebug() << "Displaying refocused image, size:" << currentFile->refocusedImage().size();
+        else
+            qDebug() << "Refocused image empty, falling back to normal image";
+        break;
+    case NORMAL_IMAGE:
+        qDebug() << "Displaying normal image";
+        break;
+    }
     imageContainer->setImageBlob(blobFor(*currentFile));
 }
 
 void ThumbListViewMediator::dataChanged(const QModelIndex& topLeft, const QModelIndex&, const QList<int>& roles) {
+    qDebug() << "ThumbListViewMediator::dataChanged - index valid:" << topLeft.isValid() << "roles:" << roles
+             << "preview mode:" << static_cast<int>(previewMode);
     if (!topLeft.isValid() || !listModel)
         return;
     const std::shared_ptr<FileData> item = listModel->itemFromIndex(topLeft);
+    const int watched = watchedRole(previewMode);
+    const bool matches = watched >= 0 && roles.contains(watched);
+    qDebug() << "Watched role:" << watched << "roles contains it:" << matches;
     const bool current = currentFile && item->id() == currentFile->id();
     if (current && roles.contains(FileData::DepthImageRole))
         emit currentFileDepthReady(currentFile);
-    const int watched = watchedRole(previewMode);
-    if (watched >= 0 && roles.contains(watched) && current)
+    if (!matches)
+        return;
+    qDebug() << "Role matches! Updating preview. Current item ID:" << (currentFile ? currentFile->id() : -1)
+             << "Changed item ID:" << item->id();
+    if (current)
         imageContainer->setImageBlob(blobFor(*item));
 }
 

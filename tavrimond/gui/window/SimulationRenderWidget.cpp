@@ -91,7 +91,7 @@ SimulationRenderWidget::SimulationRenderWidget(QWidget* parent)
     screenshot->setSimulationMediator(mediator);
     screenshot->setCameraController(camera);
     video = new SimulationVideoAction(this);
-    video->setToolTip(tr("Make a video"));
+    video->setToolTip(tr("Generate a video"));
     video->setSimulationMediator(mediator);
     fitAction = new ResetSimulationAction(this);
     fitAction->setToolTip(tr("Fit"));

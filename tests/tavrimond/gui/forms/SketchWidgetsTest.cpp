@@ -60,6 +60,26 @@ TEST(PageInfoWidgetTest, DrawsPageContentAndGuides) {
     EXPECT_EQ(image.pixel(100, 40), CONTENT);
 }
 
+TEST(PageInfoWidgetTest, TheCentreGuideRoundsHalfAPixelRightOnOddWidths) {
+    struct Case {
+        int width;
+        int centre;
+    };
+    // Print 10 x 5 with margins 1 and 0.5 in a widget 100 pixels high: the page starts at y = 5
+    // and the content at y = 14, so the guides show alone at y = 8.
+    for (const Case c : {Case{200, 100}, Case{199, 100}, Case{201, 101}, Case{203, 102}}) {
+        PageInfoWidget page;
+        page.setPrintWidth(10);
+        page.setPrintHeight(5);
+        page.setMarginWidth(1);
+        page.setMarginHeight(0.5);
+        const QImage image = render(page, {c.width, 100}, QString("page-sketch-width-%1").arg(c.width));
+        EXPECT_EQ(image.pixel(c.centre, 8), RED) << c.width;
+        EXPECT_EQ(image.pixel(c.centre - 1, 8), WHITE) << c.width;
+        EXPECT_EQ(image.pixel(c.centre + 1, 8), WHITE) << c.width;
+    }
+}
+
 TEST(PageInfoWidgetTest, KeepsTheProportionAndMeetsAtTheCentreWithoutContent) {
     PageInfoWidget page;
     page.setPrintWidth(8.5);

@@ -11,8 +11,11 @@
 #include "tavrimond/gui/tools/DepthToolPlugin.h"
 #include "tests/tavrimond/gui/imagelist/ImageListTestSupport.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavrimond;
 
@@ -24,6 +27,22 @@ public:
     void reset() override { shown = "<reset>"; }
     QByteArray shown;
 };
+
+// The debug lines that code writes, those starting with one of the prefixes.
+QStringList debugLinesOf(const std::function<void()>& code, const QStringList& prefixes) {
+    static QStringList* lines = nullptr;
+    QStringList collected;
+    lines = &collected;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtDebugMsg && lines)
+                lines->append(text);
+        });
+    code();
+    qInstallMessageHandler(previous);
+    lines = nullptr;
+    return collected.filter(QRegularExpression("^(" + prefixes.join('|') + ")"));
+}
 
 class ListMediatorsTest : public ::testing::Test {
 protected:
@@ -60,19 +79,23 @@ TEST_F(ListMediatorsTest, SelectionShowsTheBlobOfTheMode) {
         PreviewImageMode mode;
         int row;
         QByteArray shown;
+        QString logged;
     };
     const Case cases[] = {
-        {NORMAL_IMAGE, 0, "image-0"},
-        {DEPTH_IMAGE, 0, "depth-0"},
-        {REFOCUSED_IMAGE, 0, "refocused-0"},
-        {REFOCUSED_IMAGE, 1, "image-1"}, // no refocused blob: the source image
-        {DEPTH_IMAGE, 1, "<reset>"},     // no depth map: cleared
-        {NORMAL_IMAGE, 2, "<reset>"},    // images not made yet: cleared
+        {NORMAL_IMAGE, 0, "image-0", "Displaying normal image"},
+        {DEPTH_IMAGE, 0, "depth-0", "Displaying depth image"},
+        {REFOCUSED_IMAGE, 0, "refocused-0", "Displaying refocused image, size: 11"},
+        // No refocused blob: the source image.
+        {REFOCUSED_IMAGE, 1, "image-1", "Refocused image empty, falling back to normal image"},
+        {DEPTH_IMAGE, 1, "<reset>", "Image not generated, clearing preview"}, // no depth map
+        {NORMAL_IMAGE, 2, "<reset>", "Image not generated, clearing preview"}, // images not made yet
     };
     for (const Case& c : cases) {
         mediator.setPreviewMode(c.mode);
-        mediator.itemSelectionChanged(listModel.index(c.row, 0));
+        const QStringList logged = debugLinesOf([&] { mediator.itemSelectionChanged(listModel.index(c.row, 0)); },
+                                                {"Displaying", "Refocused", "Image not generated"});
         EXPECT_EQ(container.shown, c.shown) << int(c.mode) << " row " << c.row;
+        EXPECT_EQ(logged, QStringList{c.logged}) << int(c.mode) << " row " << c.row;
     }
 }
 
@@ -94,8 +117,13 @@ TEST_F(ListMediatorsTest, ChangesOfTheCurrentItemRefreshByWatchedRole) {
     container.shown = "kept";
     files->item(2)->setImage("image-2b");
     EXPECT_EQ(container.shown, "kept");
-    files->item(2)->setBokehImage("refocused-2");
+    const QString id = QString::number(files->item(2)->id());
+    const QStringList logged = debugLinesOf([&] { files->item(2)->setBokehImage("refocused-2"); },
+                                            {"ThumbListViewMediator::dataChanged", "Watched role", "Role matches"});
     EXPECT_EQ(container.shown, "refocused-2");
+    EXPECT_EQ(logged, QStringList({"ThumbListViewMediator::dataChanged - index valid: true roles: QList(265) preview mode: 2",
+                                   "Watched role: 265 roles contains it: true",
+                                   "Role matches! Updating preview. Current item ID: " + id + " Changed item ID: " + id}));
 
     // A change of another item never touches the preview.
     generate(0, true, true);

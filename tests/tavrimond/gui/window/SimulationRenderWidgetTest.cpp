@@ -210,6 +210,14 @@ TEST_F(SimulationRenderWidgetTest, AScenePrivateHubReachesNothingAndAPrintWithou
     EXPECT_FALSE(view->isSceneLive());
 }
 
+TEST_F(SimulationRenderWidgetTest, TheToolBarOffersItsVerbsInOrderEachWithItsTip) {
+    QStringList tips;
+    for (const QAction* tool : view->toolBar()->actions())
+        tips << (tool->isSeparator() ? QString("|") : tool->toolTip());
+    EXPECT_EQ(tips, QStringList({"Zoom in", "Zoom out", "Fit", "|", "Take a screenshot", "Generate a video"}));
+    EXPECT_EQ(action("Generate a video"), view->getSimulationVideoAction());
+}
+
 TEST_F(SimulationRenderWidgetTest, TheVideoToolFollowsTheScreenshotAndReachesTheVideoTab) {
     // The video tab's mediator finds the action through the view.
     QAction* video = view->getSimulationVideoAction();
