@@ -2,42 +2,18 @@
 // the chart drawn into it, the PNG file written, with progress and cancellation on one channel.
 #pragma once
 
-#include "common/StatusController.h"
 #include "interlacer/MechanicalPitchTestWorkerPayload.h"
-
-#include <QObject>
-
-#include <expected>
-#include <memory>
+#include "interlacer/PitchTestWorker.h"
 
 namespace tavrimond {
 
-class MechanicalPitchTestWorker : public QObject {
+class MechanicalPitchTestWorker : public PitchTestWorker {
     Q_OBJECT
 public:
     explicit MechanicalPitchTestWorker(const MechanicalPitchTestWorkerPayload& payload);
 
-    void setStatusController(std::shared_ptr<StatusController> controller);
-
-    // Chart size in pixels.
-    unsigned int getWidth() const { return width; }
-    unsigned int getHeight() const { return height; }
-
-public slots:
-    void onStarted();
-
-signals:
-    void finished();
-    // The reason of a failed job, also carried by the channel's last status.
-    void error(const QString& message);
-
 private:
-    std::expected<void, QString> run();
-
-    MechanicalPitchTestWorkerPayload payload;
-    unsigned int width;
-    unsigned int height;
-    std::shared_ptr<StatusController> statusController;
+    std::expected<void, QString> draw(Canvas& canvas, std::shared_ptr<StatusController> channel) const override;
 };
 
 } // namespace tavrimond

@@ -2,11 +2,13 @@
 // and last strip, printer resolutions and chart size in inches.
 #pragma once
 
+#include "interlacer/PitchTestWorkerPayload.h"
+
 #include <QString>
 
 namespace tavrimond {
 
-class MechanicalPitchTestWorkerPayload {
+class MechanicalPitchTestWorkerPayload : public PitchTestWorkerPayload {
 public:
     struct Data {
         QString outputFile;
@@ -18,18 +20,11 @@ public:
         double height = 0.0;               // inch
     };
 
-    explicit MechanicalPitchTestWorkerPayload(Data&& data) : d(std::move(data)) {}
+    explicit MechanicalPitchTestWorkerPayload(Data&& data)
+        : PitchTestWorkerPayload(data, data.lensSizeStart, data.lensSizeEnd) {}
 
-    const QString& outputFile() const { return d.outputFile; }
-    double lensSizeStart() const { return d.lensSizeStart; }
-    double lensSizeEnd() const { return d.lensSizeEnd; }
-    double horizontalResolution() const { return d.horizontalResolution; }
-    double verticalResolution() const { return d.verticalResolution; }
-    double width() const { return d.width; }
-    double height() const { return d.height; }
-
-private:
-    Data d;
+    double lensSizeStart() const { return sizeStart(); }
+    double lensSizeEnd() const { return sizeEnd(); }
 };
 
 } // namespace tavrimond

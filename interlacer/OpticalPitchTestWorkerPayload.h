@@ -3,12 +3,13 @@
 #pragma once
 
 #include "interlacer/ColorImageType.h"
+#include "interlacer/PitchTestWorkerPayload.h"
 
 #include <QString>
 
 namespace tavrimond {
 
-class OpticalPitchTestWorkerPayload {
+class OpticalPitchTestWorkerPayload : public PitchTestWorkerPayload {
 public:
     struct Data {
         QString outputFile;
@@ -21,19 +22,15 @@ public:
         double height = 0.0;               // inch
     };
 
-    explicit OpticalPitchTestWorkerPayload(Data&& data) : d(std::move(data)) {}
+    explicit OpticalPitchTestWorkerPayload(Data&& data)
+        : PitchTestWorkerPayload(data, data.cellSizeStart, data.cellSizeEnd), palette(data.type) {}
 
-    const QString& outputFile() const { return d.outputFile; }
-    ColorImageType type() const { return d.type; }
-    double cellSizeStart() const { return d.cellSizeStart; }
-    double cellSizeEnd() const { return d.cellSizeEnd; }
-    double horizontalResolution() const { return d.horizontalResolution; }
-    double verticalResolution() const { return d.verticalResolution; }
-    double width() const { return d.width; }
-    double height() const { return d.height; }
+    ColorImageType type() const { return palette; }
+    double cellSizeStart() const { return sizeStart(); }
+    double cellSizeEnd() const { return sizeEnd(); }
 
 private:
-    Data d;
+    ColorImageType palette;
 };
 
 } // namespace tavrimond
