@@ -7,7 +7,6 @@
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,10 +18,6 @@
 namespace tavrimond {
 
 namespace {
-
-QPoint roundedPosition(const QPointF& position) {
-    return QPoint(int(std::lround(position.x())), int(std::lround(position.y())));
-}
 
 std::optional<float> parseFloat(const QString& text) {
     bool ok = false;
@@ -183,14 +178,10 @@ PageViewMapping BokehPlugin::viewMapping() const {
     return PageViewMapping(getPrintSize(), imageWidget->pixmap().size(), imageWidget->size());
 }
 
-double BokehPlugin::distance(const QPoint& a, const QPoint& b) {
-    const double dx = a.x() - b.x();
-    const double dy = a.y() - b.y();
-    return std::sqrt(dx * dx + dy * dy);
-}
+double BokehPlugin::distance(const QPoint& a, const QPoint& b) { return ToolPointer::distance(a, b); }
 
 bool BokehPlugin::isNearCross() const {
-    return project && distance(locationToPoint(crossLocation), lastMousePosition) < GRAB_RADIUS;
+    return project && distance(locationToPoint(crossLocation), pointer.lastPosition()) < GRAB_RADIUS;
 }
 
 double BokehPlugin::getBlurControllerValue(QMouseEvent* event) const {
@@ -199,8 +190,7 @@ double BokehPlugin::getBlurControllerValue(QMouseEvent* event) const {
     const QRect view = imageWidget->getViewport();
     if (view.height() <= 0)
         return 0;
-    const double y = std::lround(event->position().y());
-    const double v = (y - view.top()) / double(view.height());
+    const double v = (ToolPointer::row(*event) - view.top()) / double(view.height());
     return std::clamp(1 - v, 0.0, 1.0);
 }
 
@@ -217,18 +207,14 @@ void BokehPlugin::mousePressEvent(QMouseEvent* event) {
         repaint();
         return;
     }
-    pressPoint = imageWidget->mapFromGlobal(QCursor::pos());
-    const QRect view = imageWidget->getViewport();
-    const QRect strip(view.left(), view.top(), RULER_WIDTH, view.height());
-    if (strip.contains(roundedPosition(event->position()))) {
+    pointer.press(*imageWidget);
+    if (ToolPointer::onRuler(imageWidget->getViewport(), RULER_WIDTH, *event)) {
         grabState = RULER_GRABBED;
-        imageWidget->setCursor(Qt::BlankCursor);
-        imageWidget->panEnabled = false;
+        ToolPointer::hold(*imageWidget);
         blurValue = float(getBlurControllerValue(event));
     } else if (isNearCross()) {
         grabState = CROSS_GRABBED;
-        imageWidget->setCursor(Qt::BlankCursor);
-        imageWidget->panEnabled = false;
+        ToolPointer::hold(*imageWidget);
         dragStartLocation = crossLocation;
         dragOffset = {};
     }
@@ -238,15 +224,13 @@ void BokehPlugin::mousePressEvent(QMouseEvent* event) {
 void BokehPlugin::mouseMoveEvent(QMouseEvent* event) {
     if (!project || !imageWidget)
         return;
-    const QPoint position = roundedPosition(event->position());
-    if (position == lastMousePosition)
+    if (!pointer.move(*event))
         return;
-    lastMousePosition = position;
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (grabState == CROSS_GRABBED && leftHeld) {
         // A page or pixmap without size gives no travel rather than a division by zero.
         if (const PageViewMapping mapping = viewMapping(); mapping.isValid()) {
-            const QPointF travel = mapping.travelOnPage(imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint);
+            const QPointF travel = mapping.travelOnPage(pointer.travel(*imageWidget));
             dragOffset = {travel.x(), travel.y()};
         }
         updateCrossLocation();
@@ -261,8 +245,7 @@ void BokehPlugin::mouseMoveEvent(QMouseEvent* event) {
 void BokehPlugin::mouseReleaseEvent(QMouseEvent*) {
     if (!project || !imageWidget)
         return;
-    imageWidget->setCursor(Qt::ArrowCursor);
-    imageWidget->panEnabled = true;
+    ToolPointer::letGo(*imageWidget);
     if (grabState == CROSS_GRABBED || grabState == RULER_GRABBED) {
         const QPointF normalized = locationToNormalized(crossLocation);
         const auto bokeh = project->bokeh();

@@ -10,6 +10,7 @@
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
 #include "tavrimond/gui/tools/PageViewMapping.h"
+#include "tavrimond/gui/tools/ToolPointer.h"
 
 #include <QPoint>
 #include <QPointF>
@@ -96,8 +97,7 @@ private:
     Location2D crossLocation;
     Location2D dragStartLocation;
     Location2D dragOffset;
-    QPoint pressPoint;
-    QPoint lastMousePosition;
+    ToolPointer pointer;
     GrabState grabState = IDLE;
     float blurValue = 0;
     QAction* separatorAction = nullptr;

@@ -26,10 +26,6 @@ namespace tavrimond {
 
 namespace {
 
-QPoint roundedPosition(const QPointF& position) {
-    return QPoint(int(std::lround(position.x())), int(std::lround(position.y())));
-}
-
 // How close to the viewing distance a point may come, as a fraction of that distance.
 constexpr double NEAREST_DEPTH_FRACTION = 0.999;
 
@@ -233,7 +229,7 @@ DepthToolPlugin::Location3D* DepthToolPlugin::findClosestCross() {
         const Location2D left = findCrossProjection(cross, leftIndex);
         const Location2D right = findCrossProjection(cross, rightIndex);
         const QPoint middle = locationToPoint({(left.x + right.x) * 0.5, (left.y + right.y) * 0.5});
-        const double d = distance(middle, lastMousePosition);
+        const double d = distance(middle, pointer.lastPosition());
         if (d < best) {
             best = d;
             closest = &cross;
@@ -249,19 +245,14 @@ double DepthToolPlugin::getDepthControllerValue(QMouseEvent* event) const {
     const double h = view.height();
     if (h <= 0)
         return 0;
-    const double y = std::lround(event->position().y());
-    return std::clamp((2 * (y - view.top()) - h) / h, -1.0, 1.0);
+    return std::clamp((2 * (ToolPointer::row(*event) - view.top()) - h) / h, -1.0, 1.0);
 }
 
 double DepthToolPlugin::distance(const Location3D& a, const Location3D& b) {
     return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
 }
 
-double DepthToolPlugin::distance(const QPoint& a, const QPoint& b) {
-    const double dx = a.x() - b.x();
-    const double dy = a.y() - b.y();
-    return std::sqrt(dx * dx + dy * dy);
-}
+double DepthToolPlugin::distance(const QPoint& a, const QPoint& b) { return ToolPointer::distance(a, b); }
 
 QString DepthToolPlugin::formatLength(double inches) const {
     const SessionSettings* settings = SessionSettings::instance();
@@ -290,12 +281,9 @@ void DepthToolPlugin::mousePressEvent(QMouseEvent* event) {
         return;
     }
     wheelTimer->stop();
-    pressPoint = imageWidget->mapFromGlobal(QCursor::pos());
-    const QRect view = imageWidget->getViewport();
-    const QRect strip(view.left(), view.top(), RULER_WIDTH, view.height());
-    const QPoint position = roundedPosition(event->position());
+    pointer.press(*imageWidget);
     Location3D* grabbed = nullptr;
-    if (strip.contains(position)) {
+    if (ToolPointer::onRuler(imageWidget->getViewport(), RULER_WIDTH, *event)) {
         grabState = RULER_GRABBED;
         grabbed = selectedCross;
     } else if (Location3D* closest = findClosestCross()) {
@@ -304,8 +292,7 @@ void DepthToolPlugin::mousePressEvent(QMouseEvent* event) {
         grabbed = closest;
     }
     if (grabbed) {
-        imageWidget->setCursor(Qt::BlankCursor);
-        imageWidget->panEnabled = false;
+        ToolPointer::hold(*imageWidget);
         dragStartLocation = *grabbed;
         depthOffset = 0;
         dragOffset = {};
@@ -316,14 +303,12 @@ void DepthToolPlugin::mousePressEvent(QMouseEvent* event) {
 void DepthToolPlugin::mouseMoveEvent(QMouseEvent* event) {
     if (!model || !imageWidget)
         return;
-    const QPoint position = roundedPosition(event->position());
-    if (position == lastMousePosition)
+    if (!pointer.move(*event))
         return;
-    lastMousePosition = position;
     const bool leftHeld = event->buttons() & Qt::LeftButton;
     if (grabState == CROSS_GRABBED && leftHeld) {
         if (!imageWidget->pixmap().isNull()) {
-            const QPointF travel = viewMapping().travelOnPage(imageWidget->mapFromGlobal(QCursor::pos()) - pressPoint);
+            const QPointF travel = viewMapping().travelOnPage(pointer.travel(*imageWidget));
             dragOffset = {travel.x(), travel.y()};
         }
         updateCrossLocation(selectedCross);
@@ -343,11 +328,10 @@ void DepthToolPlugin::mouseMoveEvent(QMouseEvent* event) {
 void DepthToolPlugin::mouseReleaseEvent(QMouseEvent*) {
     if (!model || !imageWidget)
         return;
-    imageWidget->setCursor(Qt::ArrowCursor);
-    imageWidget->panEnabled = true;
+    ToolPointer::letGo(*imageWidget);
     if (grabState == RULER_GRABBED) {
         // The pointer reappears on the ruler column where the drag began.
-        QCursor::setPos(imageWidget->mapToGlobal(pressPoint).x(), QCursor::pos().y());
+        QCursor::setPos(imageWidget->mapToGlobal(pointer.pressPosition()).x(), QCursor::pos().y());
     }
     grabState = IDLE;
     repaint();
@@ -404,7 +388,7 @@ void DepthToolPlugin::paint(QPaintEvent*) {
         const QPoint left = screen(p, leftIndex);
         const QPoint right = screen(p, rightIndex);
         const QString label = formatLength(p.z);
-        if (lastMousePosition.x() > RULER_WIDTH && grabState == IDLE && closest == &p)
+        if (pointer.lastPosition().x() > RULER_WIDTH && grabState == IDLE && closest == &p)
             PluginDrawingUtils::drawSelectionCircle(painter, (left.x() + right.x()) / 2, (left.y() + right.y()) / 2,
                                                     GRAB_RADIUS, QColor(0, 0, 0, 64), Qt::white);
         const bool filled = selectedCross == &p;

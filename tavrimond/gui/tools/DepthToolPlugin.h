@@ -11,6 +11,7 @@
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
 #include "tavrimond/gui/tools/PageViewMapping.h"
+#include "tavrimond/gui/tools/ToolPointer.h"
 
 #include <QList>
 #include <QPoint>
@@ -122,8 +123,7 @@ private:
     Location3D dragStartLocation;
     Location2D dragOffset;
     double depthOffset = 0;
-    QPoint pressPoint;
-    QPoint lastMousePosition;
+    ToolPointer pointer;
     QTimer* wheelTimer = nullptr;
     GrabState grabState = IDLE;
     int leftIndex = -1;
