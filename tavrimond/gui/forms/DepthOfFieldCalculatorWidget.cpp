@@ -5,7 +5,6 @@
 #include "data/LengthUnitData.h"
 #include "tavrimond/gui/forms/CalculatorFields.h"
 #include "tavrimond/gui/forms/CalculatorUtils.h"
-#include "tavrimond/gui/forms/LocaleUtils.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -80,7 +79,7 @@ public:
 };
 
 DepthOfFieldCalculatorWidget::DepthOfFieldCalculatorWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui_DepthOfFieldCalculatorWidget) {
+    : QWidget(parent), ui(new Ui_DepthOfFieldCalculatorWidget), record(this) {
     ui->setupUi(this);
     connect(ui->calculateButton, &QPushButton::clicked, this, &DepthOfFieldCalculatorWidget::updateResult);
     if (SessionSettings* settings = SessionSettings::instance()) {
@@ -90,18 +89,13 @@ DepthOfFieldCalculatorWidget::DepthOfFieldCalculatorWidget(QWidget* parent)
         });
     }
 
-    CalculatorFields::bindNumberField(ui->opticalPitchField, 9999, this, [this](const QString& number) {
-        if (m_model)
-            m_model->setOpticalPitch(number);
-    });
-    CalculatorFields::bindNumberField(ui->horizontalResolutionField, 9999, this, [this](const QString& number) {
-        if (m_model)
-            m_model->setHorizontalResolution(number);
-    });
-    CalculatorFields::bindNumberField(ui->angleOfViewField, 99, this, [this](const QString& number) {
-        if (m_model)
-            m_model->setAngleOfView(number);
-    });
+    // A change of the record refreshes its field only; the result waits for Calculate.
+    record.addNumberField(ui->opticalPitchField, 9999, &DepthOfFieldData::opticalPitch,
+                          &DepthOfFieldData::setOpticalPitch, &DepthOfFieldData::opticalPitchChanged);
+    record.addNumberField(ui->horizontalResolutionField, 9999, &DepthOfFieldData::horizontalResolution,
+                          &DepthOfFieldData::setHorizontalResolution, &DepthOfFieldData::horizontalResolutionChanged);
+    record.addNumberField(ui->angleOfViewField, 99, &DepthOfFieldData::angleOfView, &DepthOfFieldData::setAngleOfView,
+                          &DepthOfFieldData::angleOfViewChanged);
 }
 
 DepthOfFieldCalculatorWidget::~DepthOfFieldCalculatorWidget() {
@@ -109,48 +103,22 @@ DepthOfFieldCalculatorWidget::~DepthOfFieldCalculatorWidget() {
 }
 
 void DepthOfFieldCalculatorWidget::setModel(const std::shared_ptr<DepthOfFieldData>& model) {
-    if (m_model)
-        disconnect(m_model.get(), nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        connect(m_model.get(), &DepthOfFieldData::opticalPitchChanged, this,
-                &DepthOfFieldCalculatorWidget::showOpticalPitch);
-        connect(m_model.get(), &DepthOfFieldData::horizontalResolutionChanged, this,
-                &DepthOfFieldCalculatorWidget::showHorizontalResolution);
-        connect(m_model.get(), &DepthOfFieldData::angleOfViewChanged, this,
-                &DepthOfFieldCalculatorWidget::showAngleOfView);
-    }
+    record.setRecord(model);
     updateView();
 }
 
-void DepthOfFieldCalculatorWidget::showOpticalPitch() {
-    if (m_model)
-        ui->opticalPitchField->setText(LocaleUtils::toLocaleNumber(m_model->opticalPitch()));
-}
-
-void DepthOfFieldCalculatorWidget::showHorizontalResolution() {
-    if (m_model)
-        ui->horizontalResolutionField->setText(LocaleUtils::toLocaleNumber(m_model->horizontalResolution()));
-}
-
-void DepthOfFieldCalculatorWidget::showAngleOfView() {
-    if (m_model)
-        ui->angleOfViewField->setText(LocaleUtils::toLocaleNumber(m_model->angleOfView()));
-}
-
 void DepthOfFieldCalculatorWidget::updateView() {
-    showOpticalPitch();
-    showHorizontalResolution();
-    showAngleOfView();
+    record.showAll();
     updateResult();
 }
 
 void DepthOfFieldCalculatorWidget::updateResult() {
     const LengthUnitData& unit = CalculatorFields::currentLengthUnit();
-    ui->depthOfFieldField->setText(
-        m_model ? CalculatorUtils::depthOfFieldText(m_model->opticalPitch(), m_model->horizontalResolution(),
-                                                    m_model->angleOfView(), unit)
-                : QStringLiteral("-"));
+    const auto& model = record.get();
+    ui->depthOfFieldField->setText(model ? CalculatorUtils::depthOfFieldText(model->opticalPitch(),
+                                                                             model->horizontalResolution(),
+                                                                             model->angleOfView(), unit)
+                                         : QStringLiteral("-"));
     ui->depthOfFieldUnitLabel->setText(unit.label());
 }
 

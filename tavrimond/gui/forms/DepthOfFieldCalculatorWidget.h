@@ -5,6 +5,7 @@
 
 #include "data/DepthOfFieldData.h"
 #include "data/Observer.h"
+#include "tavrimond/gui/forms/CalculatorRecordFields.h"
 
 #include <QWidget>
 
@@ -29,12 +30,8 @@ public:
     void updateResult();
 
 private:
-    void showOpticalPitch();
-    void showHorizontalResolution();
-    void showAngleOfView();
-
     Ui_DepthOfFieldCalculatorWidget* ui;
-    std::shared_ptr<DepthOfFieldData> m_model;
+    CalculatorRecordFields<DepthOfFieldData> record;
 };
 
 } // namespace tavrimond

@@ -4,7 +4,6 @@
 #include "data/LengthUnitData.h"
 #include "tavrimond/gui/forms/CalculatorFields.h"
 #include "tavrimond/gui/forms/CalculatorUtils.h"
-#include "tavrimond/gui/forms/LocaleUtils.h"
 #include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
 
 #include <QCoreApplication>
@@ -68,20 +67,23 @@ public:
 };
 
 StereoBaseCalculatorWidget::StereoBaseCalculatorWidget(QWidget* parent)
-    : QWidget(parent), ui(new Ui_StereoBaseCalculatorWidget) {
+    : QWidget(parent), ui(new Ui_StereoBaseCalculatorWidget), record(this) {
     ui->setupUi(this);
     connect(ui->calculateButton, &QPushButton::clicked, this, &StereoBaseCalculatorWidget::updateResult);
 
-    CalculatorFields::bindNumberField(ui->angleOfViewField, 99, this, [this](const QString& number) {
-        if (m_model)
-            m_model->setAngleOfView(number);
-    });
+    // A change of the record refreshes its field only; the result waits for Calculate.
+    record.addNumberField(ui->angleOfViewField, 99, &StereoBaseData::angleOfView, &StereoBaseData::setAngleOfView,
+                          &StereoBaseData::angleOfViewChanged);
 
+    // The distance is kept in inches and shown in the user's unit: the field converts both ways.
     ui->targetDistanceField->setRange(0, 99999, 5, 0, 99999);
     ui->targetDistanceField->setMaxLength(10);
     connect(ui->targetDistanceField, &QLineEdit::editingFinished, this, [this] {
-        if (m_model)
-            m_model->setTargetDistance(ui->targetDistanceField->value());
+        if (record.get())
+            record.get()->setTargetDistance(ui->targetDistanceField->value());
+    });
+    record.addField(&StereoBaseData::targetDistanceChanged, [this](const StereoBaseData& shown) {
+        ui->targetDistanceField->setValue(shown.targetDistance());
     });
 
     // A change of the length unit relabels both units, re-shows the distance (the field does
@@ -99,39 +101,21 @@ StereoBaseCalculatorWidget::~StereoBaseCalculatorWidget() {
 }
 
 void StereoBaseCalculatorWidget::setModel(const std::shared_ptr<StereoBaseData>& model) {
-    if (m_model)
-        disconnect(m_model.get(), nullptr, this, nullptr);
-    m_model = model;
-    if (m_model) {
-        connect(m_model.get(), &StereoBaseData::angleOfViewChanged, this,
-                &StereoBaseCalculatorWidget::showAngleOfView);
-        connect(m_model.get(), &StereoBaseData::targetDistanceChanged, this,
-                &StereoBaseCalculatorWidget::showTargetDistance);
-    }
+    record.setRecord(model);
     updateView();
 }
 
-void StereoBaseCalculatorWidget::showAngleOfView() {
-    if (m_model)
-        ui->angleOfViewField->setText(LocaleUtils::toLocaleNumber(m_model->angleOfView()));
-}
-
-void StereoBaseCalculatorWidget::showTargetDistance() {
-    if (m_model)
-        ui->targetDistanceField->setValue(m_model->targetDistance());
-}
-
 void StereoBaseCalculatorWidget::updateView() {
-    showAngleOfView();
-    showTargetDistance();
+    record.showAll();
     updateResult();
 }
 
 void StereoBaseCalculatorWidget::updateResult() {
     const LengthUnitData& unit = CalculatorFields::currentLengthUnit();
-    ui->stereoBaseField->setText(m_model ? CalculatorUtils::stereoBaseText(m_model->angleOfView(),
-                                                                           m_model->targetDistance(), unit)
-                                         : QStringLiteral("-"));
+    const auto& model = record.get();
+    ui->stereoBaseField->setText(
+        model ? CalculatorUtils::stereoBaseText(model->angleOfView(), model->targetDistance(), unit)
+              : QStringLiteral("-"));
 }
 
 } // namespace tavrimond

@@ -4,6 +4,7 @@
 
 #include "data/Observer.h"
 #include "data/StereoBaseData.h"
+#include "tavrimond/gui/forms/CalculatorRecordFields.h"
 
 #include <QWidget>
 
@@ -28,11 +29,8 @@ public:
     void updateResult();
 
 private:
-    void showAngleOfView();
-    void showTargetDistance();
-
     Ui_StereoBaseCalculatorWidget* ui;
-    std::shared_ptr<StereoBaseData> m_model;
+    CalculatorRecordFields<StereoBaseData> record;
 };
 
 } // namespace tavrimond
