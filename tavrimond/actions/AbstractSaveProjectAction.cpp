@@ -19,6 +19,12 @@ void AbstractSaveProjectAction::saveProject(const QString& path) {
     write(path, path);
 }
 
+void AbstractSaveProjectAction::writeToChosenFile() {
+    const QString path = ProjectFileSaver::askFileName(ActionUtils::parentWidget(this));
+    if (!path.isEmpty())
+        write(path, path);
+}
+
 void AbstractSaveProjectAction::write(const QString& path, const QString& confirmed) {
     if (!model)
         return;

@@ -32,6 +32,8 @@ protected:
 
     // Writes the project; on success calls written() and then announces the file.
     void write(const QString& path, const QString& confirmed);
+    // Asks for a file name and writes the project there; nothing when the user cancels.
+    void writeToChosenFile();
     // The project went to a file, just before that is announced.
     virtual void written() {}
 

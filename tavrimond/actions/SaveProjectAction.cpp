@@ -1,12 +1,8 @@
 // "&Save project".
 #include "tavrimond/actions/SaveProjectAction.h"
 
-#include "tavrimond/actions/ActionUtils.h"
-#include "tavrimond/actions/ProjectFileSaver.h"
-
 #include <QIcon>
 #include <QKeySequence>
-#include <QWidget>
 
 namespace tavrimond {
 
@@ -35,9 +31,7 @@ void SaveProjectAction::execute() {
         write(model->fileName(), model->fileName());
         return;
     }
-    const QString path = ProjectFileSaver::askFileName(ActionUtils::parentWidget(this));
-    if (!path.isEmpty())
-        write(path, path);
+    writeToChosenFile();
 }
 
 void SaveProjectAction::written() {

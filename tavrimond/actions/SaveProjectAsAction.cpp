@@ -1,11 +1,7 @@
 // "Save project as...".
 #include "tavrimond/actions/SaveProjectAsAction.h"
 
-#include "tavrimond/actions/ActionUtils.h"
-#include "tavrimond/actions/ProjectFileSaver.h"
-
 #include <QIcon>
-#include <QWidget>
 
 namespace tavrimond {
 
@@ -16,11 +12,8 @@ SaveProjectAsAction::SaveProjectAsAction(QWidget* parent) : AbstractSaveProjectA
 }
 
 void SaveProjectAsAction::execute() {
-    if (!model)
-        return;
-    const QString path = ProjectFileSaver::askFileName(ActionUtils::parentWidget(this));
-    if (!path.isEmpty())
-        write(path, path);
+    if (model)
+        writeToChosenFile();
 }
 
 } // namespace tavrimond
