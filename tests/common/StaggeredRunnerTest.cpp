@@ -111,6 +111,11 @@ TEST(StaggeredRunner, ResultsComeInItemOrderAndItemZeroRunsAlone) {
     std::atomic<bool> othersStartedBeforeZeroEnded{false}, zeroDone{false};
     std::atomic<bool> sameController{true};
     const QList<int> items{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    // Every third item from 3 on holds its thread until the item after it has ended, so items end
+    // out of order whenever the pool runs two at once.
+    const bool sideBySide = runner->maxThreadCount() >= 2;
+    QSemaphore ended[16];
+    QList<int> endOrder;
     QFuture<QList<int>> future = runner->run(items, [&](const int& item, std::shared_ptr<StatusController> c) {
         if (c != controller)
             sameController = false;
@@ -124,10 +129,16 @@ TEST(StaggeredRunner, ResultsComeInItemOrderAndItemZeroRunsAlone) {
             QMutexLocker locker(&mutex);
             startOrder << item;
         }
-        QThread::msleep(item % 3 == 0 ? 15 : 3);  // uneven durations, so items end out of order
+        if (sideBySide && item > 0 && item % 3 == 0 && item + 1 < items.size())
+            ended[item + 1].tryAcquire(1, 30000);  // the bound only keeps a fault from hanging the suite
         --running;
         if (item == 0)
             zeroDone = true;
+        {
+            QMutexLocker locker(&mutex);
+            endOrder << item;
+        }
+        ended[item].release();
         return item * 10;
     });
     waitFor(future, runner);
@@ -145,6 +156,9 @@ TEST(StaggeredRunner, ResultsComeInItemOrderAndItemZeroRunsAlone) {
     EXPECT_FALSE(othersStartedBeforeZeroEnded);
     EXPECT_TRUE(sameController);
     EXPECT_LE(maxRunning.load(), runner->maxThreadCount());
+    if (sideBySide) {
+        EXPECT_LT(endOrder.indexOf(4), endOrder.indexOf(3)) << "items ended in order, so the order of results shows nothing";
+    }
 }
 
 TEST(StaggeredRunner, SingleItemRunsOnTheManagerThreadWithoutSubmitting) {
@@ -260,13 +274,17 @@ TEST(StaggeredRunner, WaitInterruptibleWakesAtOnceOnInterrupt) {
     auto runner = StaggeredRunner::create(controller);
     EXPECT_TRUE(runner->waitInterruptible(20));
 
+    // The canceller interrupts once the test opens the gate, just before it waits. Should the
+    // interruption come first, the wait ends at once and the checks hold just the same.
+    QSemaphore gate;
     QThread* canceller = QThread::create([&] {
-        QThread::msleep(50);
-        controller->interrupt();
+        if (gate.tryAcquire(1, 20000))
+            controller->interrupt();
     });
+    canceller->start();
     QElapsedTimer timer;
     timer.start();
-    canceller->start();
+    gate.release();
     EXPECT_FALSE(runner->waitInterruptible(20000));
     EXPECT_LT(timer.elapsed(), 5000);
     canceller->wait();

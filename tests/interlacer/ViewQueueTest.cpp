@@ -14,7 +14,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 using namespace tavrimond;
 
@@ -54,8 +58,9 @@ TEST_P(ViewQueueBudgetTest, ViewsAtOnceFollowTheBudget) {
 INSTANTIATE_TEST_SUITE_P(Budget, ViewQueueBudgetTest, ::testing::ValuesIn(budgetCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Views whose decoding takes longer the earlier they come, so that decoders finish in reverse
-// order; view 3 cannot be produced. Counts the decoders running at once.
+// Views of which view 3 cannot be produced; counts the decoders running at once. With
+// reversedViews set to n, each of the first n - 1 decoders waits until the decoder of the next view
+// has ended, so the first n views are decoded side by side and end in reverse order.
 class SlowProvider : public ImageProvider {
 public:
     std::uint16_t getNumberOfImages() const override { return 6; }
@@ -65,27 +70,42 @@ public:
         int seen = most.load();
         while (now > seen && !most.compare_exchange_weak(seen, now)) {
         }
-        // The first two wait (within a generous bound) until another decoder runs beside them,
-        // so that decoding side by side shows whatever the machine's load.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (waitForCompany && index < 2 && most.load() < 2 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 * (6 - index)));
+        if (index + 1 < reversedViews) {
+            // The bound only keeps a fault from hanging the suite; the checks then fail.
+            std::unique_lock lock(mutex);
+            endedChanged.wait_for(lock, std::chrono::seconds(30), [&] { return ended.contains(index + 1); });
+        }
         --running;
+        {
+            std::lock_guard lock(mutex);
+            ended.insert(index);
+            endOrder.push_back(index);
+        }
+        endedChanged.notify_all();
         if (index == 3)
             throw std::runtime_error("unreadable");
         return std::make_unique<Image>(index + 1u, 1u);
     }
-    bool waitForCompany = false;
+    std::vector<std::uint16_t> ends() const {
+        std::lock_guard lock(mutex);
+        return endOrder;
+    }
+    int reversedViews = 0;
     mutable std::atomic<int> calls{0};
     mutable std::atomic<int> running{0};
     mutable std::atomic<int> most{0};
+
+private:
+    mutable std::mutex mutex;
+    mutable std::condition_variable endedChanged;
+    mutable std::set<std::uint16_t> ended;
+    mutable std::vector<std::uint16_t> endOrder;
 };
 
 TEST(ViewQueueTest, ViewsComeInOrderWithinTheirSlots) {
     Magick::InitializeMagick(nullptr);
     SlowProvider provider;
-    provider.waitForCompany = true;
+    provider.reversedViews = 3;
     ViewQueue queue(provider, 6, 3);
     for (unsigned int k = 0; k < 6; ++k) {
         EXPECT_EQ(queue.nextIndex(), k);
@@ -104,6 +124,9 @@ TEST(ViewQueueTest, ViewsComeInOrderWithinTheirSlots) {
     EXPECT_FALSE(queue.take().has_value());
     EXPECT_GE(provider.most.load(), 2); // decoded side by side
     EXPECT_LE(provider.most.load(), 3); // never more than the slots
+    const std::vector<std::uint16_t> ends = provider.ends();
+    ASSERT_GE(ends.size(), 3u);
+    EXPECT_EQ(std::vector<std::uint16_t>(ends.begin(), ends.begin() + 3), (std::vector<std::uint16_t>{2, 1, 0}));
 }
 
 TEST(ViewQueueTest, HeldViewsKeepTheirSlots) {

@@ -24,9 +24,6 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <QDeadlineTimer>
-#include <QThread>
-
 #include <atomic>
 
 using namespace tavrimond;
@@ -517,10 +514,13 @@ TEST(VideoTabWidgetTest, ClosingTheTabStopsItsRunningLoads) {
     auto stopped = std::make_shared<std::atomic<int>>(0);
     auto started = std::make_shared<QSemaphore>();
     FrameLoader endless = [stopped, started](std::shared_ptr<StatusController> controller) -> VideoTabWidget::LoadResult {
+        // Woken by the interruption itself; the flag, read after connecting, covers one that came first.
+        auto interrupted = std::make_shared<QSemaphore>();
+        QObject::connect(controller.get(), &StatusController::interrupted, controller.get(),
+                         [interrupted] { interrupted->release(); }, Qt::DirectConnection);
         started->release();
-        QDeadlineTimer bound(30000);
-        while (!controller->isInterrupted() && !bound.hasExpired())
-            QThread::msleep(1);
+        if (!controller->isInterrupted())
+            interrupted->tryAcquire(1, 30000);
         if (controller->isInterrupted())
             ++*stopped;
         return std::unexpected(QString("Cancelled"));
