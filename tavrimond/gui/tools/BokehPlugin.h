@@ -9,6 +9,7 @@
 #include "data/ProjectData.h"
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
+#include "tavrimond/gui/tools/PagePoint.h"
 #include "tavrimond/gui/tools/PageViewMapping.h"
 #include "tavrimond/gui/tools/ToolPointer.h"
 
@@ -24,12 +25,7 @@ class BokehPlugin : public ImageWidgetPlugin, public Observer<ProjectData> {
     Q_OBJECT
 
 public:
-    // Inches from the centre of the whole page (margins included), y downwards.
-    struct Location2D {
-        double x = 0;
-        double y = 0;
-        bool operator==(const Location2D&) const = default;
-    };
+    using Location2D = PagePoint;
     enum GrabState { CROSS_GRABBED = 0, RULER_GRABBED = 1, IDLE = 2 };
 
     static constexpr int GRAB_RADIUS = 64;

@@ -10,6 +10,7 @@
 #include "data/ProjectData.h"
 #include "tavrimond/gui/previews/ImageWidgetPlugin.h"
 #include "tavrimond/gui/previews/PluginDrawingUtils.h"
+#include "tavrimond/gui/tools/PagePoint.h"
 #include "tavrimond/gui/tools/PageViewMapping.h"
 #include "tavrimond/gui/tools/ToolPointer.h"
 
@@ -35,10 +36,7 @@ public:
         double y = 0;
         double z = 0;
     };
-    struct Location2D {
-        double x = 0;
-        double y = 0;
-    };
+    using Location2D = PagePoint;
     enum GrabState { CROSS_GRABBED = 0, RULER_GRABBED = 1, WHEEL_ADJUSTING = 2, IDLE = 3 };
 
     // Pixels around a point's on-screen position within which it can be taken.
