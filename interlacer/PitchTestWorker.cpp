@@ -9,23 +9,9 @@
 namespace tavrimond {
 
 PitchTestWorker::PitchTestWorker(const PitchTestWorkerPayload& chart, QString title, QString type)
-    : QObject(nullptr), payload(chart), title(std::move(title)), type(std::move(type)),
+    : ChartJobWorker(tr("Pitch test failed")), payload(chart), title(std::move(title)), type(std::move(type)),
       width(PitchTestUtils::pixels(chart.width(), chart.horizontalResolution())),
-      height(PitchTestUtils::pixels(chart.height(), chart.verticalResolution())),
-      statusController(std::make_shared<StatusController>()) {}
-
-void PitchTestWorker::setStatusController(std::shared_ptr<StatusController> controller) {
-    if (controller)
-        statusController = std::move(controller);
-}
-
-void PitchTestWorker::onStarted() {
-    if (auto result = ChartJob::guarded([this] { return run(); }); !result) {
-        ChartJob::failed(*statusController, tr("Pitch test failed"), result.error());
-        emit error(result.error());
-    }
-    emit finished();
-}
+      height(PitchTestUtils::pixels(chart.height(), chart.verticalResolution())) {}
 
 std::expected<void, QString> PitchTestWorker::run() {
     ChartJob::report(*statusController, tr("Initialization"), 100);

@@ -5,9 +5,9 @@
 
 #include "common/StatusController.h"
 #include "interlacer/Canvas.h"
+#include "interlacer/ChartJobWorker.h"
 #include "interlacer/PitchTestWorkerPayload.h"
 
-#include <QObject>
 #include <QString>
 
 #include <expected>
@@ -15,22 +15,12 @@
 
 namespace tavrimond {
 
-class PitchTestWorker : public QObject {
+class PitchTestWorker : public ChartJobWorker {
     Q_OBJECT
 public:
-    void setStatusController(std::shared_ptr<StatusController> controller);
-
     // Chart size in pixels.
     unsigned int getWidth() const { return width; }
     unsigned int getHeight() const { return height; }
-
-public slots:
-    void onStarted();
-
-signals:
-    void finished();
-    // The reason of a failed job, also carried by the channel's last status.
-    void error(const QString& message);
 
 protected:
     // `title` opens the logged parameters; `type` names the palette there, empty for none.
@@ -42,14 +32,13 @@ protected:
     const PitchTestWorkerPayload& chart() const { return payload; }
 
 private:
-    std::expected<void, QString> run();
+    std::expected<void, QString> run() override;
 
     PitchTestWorkerPayload payload;
     QString title;
     QString type;
     unsigned int width;
     unsigned int height;
-    std::shared_ptr<StatusController> statusController;
 };
 
 } // namespace tavrimond

@@ -7,20 +7,7 @@
 namespace tavrimond {
 
 QuiltWorker::QuiltWorker(const QuiltWorkerPayload& payload)
-    : QObject(nullptr), payload(payload), statusController(std::make_shared<StatusController>()) {}
-
-void QuiltWorker::setStatusController(std::shared_ptr<StatusController> controller) {
-    if (controller)
-        statusController = std::move(controller);
-}
-
-void QuiltWorker::onStarted() {
-    if (auto result = ChartJob::guarded([this] { return run(); }); !result) {
-        ChartJob::failed(*statusController, tr("Quilt failed"), result.error());
-        emit error(result.error());
-    }
-    emit finished();
-}
+    : ChartJobWorker(tr("Quilt failed")), payload(payload) {}
 
 std::expected<void, QString> QuiltWorker::run() {
     ChartJob::report(*statusController, tr("Initialization"), 100);
