@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QSharedMemory>
 #include <QtDebug>
 #include <unistd.h>
@@ -15,10 +16,42 @@ namespace {
 constexpr int TIMEOUT_MS = 30000;
 } // namespace
 
-RunGuard::RunGuard(const QString& guardKey)
+QString RunGuard::sessionScope(const QString& platformName, const QProcessEnvironment& environment) {
+    if (platformName == QStringLiteral("xcb")) {
+        // ":0" and ":0.1" are screens of one display; the user sees both.
+        static const QRegularExpression screen(QStringLiteral("\\.\\d+$"));
+        QString display = environment.value(QStringLiteral("DISPLAY"));
+        display.remove(screen);
+        if (!display.isEmpty())
+            return QStringLiteral("x11:") + display;
+    } else if (platformName.startsWith(QStringLiteral("wayland"))) {
+        // Without the variable a client connects to "wayland-0" of the runtime folder.
+        const QString display = environment.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        return QStringLiteral("wayland:") + display + QStringLiteral(" in ") +
+               environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    }
+    const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
+    return runtime.isEmpty() ? QString() : QStringLiteral("session:") + runtime;
+}
+
+namespace {
+
+QString scopedKey(const QString& key, const QString& scope) {
+    QString name = key + QStringLiteral("-") + QString::number(::getuid());
+    if (!scope.isEmpty()) {
+        // A display name may hold characters a socket name cannot; a digest holds none.
+        const QByteArray digest = QCryptographicHash::hash(scope.toUtf8(), QCryptographicHash::Sha1).toHex();
+        name += QStringLiteral("-") + QString::fromLatin1(digest.left(16));
+    }
+    return name;
+}
+
+} // namespace
+
+RunGuard::RunGuard(const QString& guardKey, const QString& scope)
     : QObject(nullptr),
       key(guardKey),
-      userKey(guardKey + QStringLiteral("-") + QString::number(::getuid())) {
+      userKey(scopedKey(guardKey, scope)) {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(userKey.toUtf8());
     hash.addData(QByteArrayLiteral("_sharedMemKey"));
@@ -116,27 +149,29 @@ void RunGuard::finishMessage(QLocalSocket* socket) {
         emit messageReceived(message);
 }
 
-void RunGuard::sendMessage(const QByteArray& message) const {
+bool RunGuard::sendMessage(const QByteArray& message) const {
     QLocalSocket socket;
     socket.connectToServer(userKey, QIODevice::WriteOnly);
     if (!socket.waitForConnected(TIMEOUT_MS)) {
         qCritical("Secondary application cannot connect to IPC server.");
         qCritical().nospace() << "Socker error: " << socket.error();
-        return;
+        return false;
     }
     socket.write(message);
-    if (socket.waitForBytesWritten(TIMEOUT_MS))
+    const bool written = socket.waitForBytesWritten(TIMEOUT_MS) || socket.bytesToWrite() == 0;
+    if (written)
         qDebug("Secondary application sent message to IPC server.");
     // Disconnecting tells the primary that the message is complete.
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
         socket.waitForDisconnected(TIMEOUT_MS);
+    return written;
 }
 
-void RunGuard::sendPath(const QString& path) const {
+bool RunGuard::sendPath(const QString& path) const {
     if (path.isEmpty())
-        return;
-    sendMessage(QFileInfo(path).absoluteFilePath().toUtf8());
+        return true;
+    return sendMessage(QFileInfo(path).absoluteFilePath().toUtf8());
 }
 
 } // namespace tavrimond

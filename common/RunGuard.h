@@ -1,10 +1,12 @@
-// Lets one windowed instance run per user: the first (primary) holds a shared-memory marker and
-// serves a local socket; a later one (secondary) hands its message, a project path, to it.
+// Lets one windowed instance run per user and graphical session: the first (primary) holds a
+// shared-memory marker and serves a local socket; a later one (secondary) hands its message, a
+// project path, to it.
 #pragma once
 
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 
 class QLocalServer;
@@ -16,21 +18,28 @@ namespace tavrimond {
 class RunGuard : public QObject {
     Q_OBJECT
 public:
-    explicit RunGuard(const QString& key);
+    // The scope narrows the guard further than the user (see sessionScope); guards of the same
+    // user, key and scope meet, all others are independent.
+    explicit RunGuard(const QString& key, const QString& scope = QString());
     ~RunGuard() override;
 
     bool isPrimary() const { return server != nullptr; }
     bool isSecondary() const { return server == nullptr; }
 
     // Delivers the bytes to the primary (used by a secondary); waits up to 30 s each for the
-    // connection and the write.
-    void sendMessage(const QByteArray& message) const;
+    // connection and the write. False when the primary could not be reached or not written to.
+    bool sendMessage(const QByteArray& message) const;
     // Sends the path made absolute against this process's working directory, so the primary
-    // (which has its own) opens the right file; an empty path sends nothing.
-    void sendPath(const QString& path) const;
+    // (which has its own) opens the right file; an empty path sends nothing and succeeds.
+    bool sendPath(const QString& path) const;
+
+    // The graphical session a window of the platform appears in: the X display for "xcb" (its
+    // screen number dropped), the Wayland display for "wayland…", and for any other platform,
+    // or without those variables, the session's runtime folder. Empty when none is known.
+    static QString sessionScope(const QString& platformName, const QProcessEnvironment& environment);
 
     // The local socket name and shared-memory key; both include the user's id so that each user
-    // has an instance of their own and no other user can take the name.
+    // has an instance of their own and no other user can take the name, and a digest of the scope.
     QString serverName() const { return userKey; }
     QString sharedMemoryKey() const { return sharedMemKey; }
 

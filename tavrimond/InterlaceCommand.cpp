@@ -151,7 +151,7 @@ void InterlaceCommand::setUpParser(QCommandLineParser& parser) {
          mainTr("The transition speed between two consecutive frames, from 0 (slow) to 10 (fast)."),
          mainTr("speed")},
         {{QStringLiteral("r"), QStringLiteral("rows")}, rowsText, mainTr("rows")},
-        {{QStringLiteral("c"), QStringLiteral("cols")}, rowsText, mainTr("rows")},
+        {{QStringLiteral("c"), QStringLiteral("cols")}, rowsText, mainTr("cols")},
         {{QStringLiteral("iw"), QStringLiteral("image-width")}, mainTr("The print width in inches."), mainTr("width")},
         {{QStringLiteral("ih"), QStringLiteral("image-height")}, mainTr("The print height in inches."), mainTr("height")},
         {{QStringLiteral("lo"), QStringLiteral("lens-orientation")},
@@ -167,8 +167,11 @@ void InterlaceCommand::setUpParser(QCommandLineParser& parser) {
          mainTr("The print top/bottom margin height in inches."),
          mainTr("height")},
         {{QStringLiteral("b"), QStringLiteral("auto-blend")}, mainTr("Enable auto blend.")},
-        {{QStringLiteral("ib"), QStringLiteral("side-images-to-blend")}, QString(), mainTr("images")},
-        {{QStringLiteral("s"), QStringLiteral("stretch-image")}, QString()},
+        {{QStringLiteral("ib"), QStringLiteral("side-images-to-blend")},
+         mainTr("Views left out at each end of the sequence; the views next to them take their place."),
+         mainTr("images")},
+        {{QStringLiteral("s"), QStringLiteral("stretch-image")},
+         mainTr("Stretch the image along the lenses to the printer resolution, as the window does.")},
     });
 }
 
@@ -346,24 +349,50 @@ std::expected<InterlacerWorkerPayload, QString> InterlaceCommand::tryParseArgume
 InterlacerWorkerPayload InterlaceCommand::parseArguments(const QStringList& arguments) {
     QCommandLineParser parser;
     setUpParser(parser);
+    // On a line that parses, help and version answer on their own, whatever else is missing.
+    if (parser.parse(arguments)) {
+        if (parser.isSet(QStringLiteral("version")))
+            showVersion();
+        if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all")))
+            showHelp(parser);
+    }
     auto payload = tryParseArguments(parser, arguments);
     if (!payload)
         showError(parser, payload.error());
     return std::move(*payload);
 }
 
+QString InterlaceCommand::helpText(const QCommandLineParser& parser) {
+    // The usage line names the program alone; this command is reached through "--cmd interlace".
+    QString text = parser.helpText();
+    const QString options = QStringLiteral(" [options]");
+    const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+    const qsizetype at = text.lastIndexOf(options, lineEnd);
+    if (at >= 0)
+        text.insert(at, QStringLiteral(" --cmd interlace"));
+    return text;
+}
+
 void InterlaceCommand::showError(QCommandLineParser& parser, const QString& message) {
     std::fputs(message.toLocal8Bit().constData(), stderr);
     std::fputs("\n\n", stderr);
-    std::fputs(parser.helpText().toLocal8Bit().constData(), stderr);
+    std::fputs(helpText(parser).toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     std::exit(1);
 }
 
 void InterlaceCommand::showHelp(QCommandLineParser& parser) {
-    std::fputs(parser.helpText().toLocal8Bit().constData(), stderr);
-    std::fflush(stderr);
-    std::exit(1);
+    std::fputs(helpText(parser).toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
+}
+
+void InterlaceCommand::showVersion() {
+    const QString line = QCoreApplication::applicationName() + QLatin1Char(' ') +
+                         QCoreApplication::applicationVersion() + QLatin1Char('\n');
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+    std::exit(0);
 }
 
 int InterlaceCommand::execute(int argc, char** argv) {

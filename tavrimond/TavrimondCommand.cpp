@@ -1,6 +1,6 @@
-// Windowed start-up: application, home folder and settings, command line, OpenGL surface,
-// single-instance guard, log, locale, GraphicsMagick, theme, temporary folder, then the main
-// window and the event loop.
+// Windowed start-up: the command line and the display are checked before any GUI object exists;
+// then application, home folder and settings, OpenGL surface, single-instance guard, log, locale,
+// GraphicsMagick, theme, temporary folder, the main window and the event loop.
 #include "tavrimond/TavrimondCommand.h"
 
 #include "common/Config.h"
@@ -11,13 +11,20 @@
 #include "common/gui/SimpleMessageBox.h"
 #include "data/FileData.h"
 #include "tavrimond/CommandUtils.h"
+#include "tavrimond/DisplayCheck.h"
+#include "tavrimond/PlatformFailureTrap.h"
+#include "tavrimond/StartupMessageHold.h"
 #include "tavrimond/TavrimondApplication.h"
+#include "tavrimond/TerminationSignalWatcher.h"
+#include "tavrimond/WindowedCommandLine.h"
 #include "tavrimond/gui/session/TemporaryDir.h"
 #include "tavrimond/gui/themes/ThemeUtils.h"
 #include "tavrimond/gui/window/TavrimondWindow.h"
 
-#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
+#include <QProcessEnvironment>
 #include <QMetaType>
 #include <QSurfaceFormat>
 #include <QVector>
@@ -25,7 +32,9 @@
 
 #include <Magick++.h>
 
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace tavrimond {
 
@@ -51,6 +60,61 @@ void setDefaultSurfaceFormat() {
     QSurfaceFormat::setDefaultFormat(format);
 }
 
+// The arguments as the program received them, before any application object has read them.
+QStringList programArguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i])
+            arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return arguments;
+}
+
+// Help, version or a refused line, through Qt's standard answers on a console application
+// object, after the same home-folder set-up as a windowed start.
+int answerOnConsole(WindowedCommandLine& commandLine, int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    if (!CommandUtils::homeDirSetup()) {
+        std::fputs("Cannot create application user directory!\n", stderr);
+        return 1;
+    }
+    SessionSettings::init(Config::getSettingsFile());
+    CommandUtils::defaultPropertiesSetup();
+    // Prints and ends the process: status 0 for help and version, 1 for a refused line.
+    commandLine.parser().process(application);
+    return 0;
+}
+
+// A second start in the same graphical session: its project goes to the running window.
+int handOver(const RunGuard& guard, const QString& projectPath) {
+    if (!guard.sendPath(projectPath)) {
+        std::fputs("Tavrimond is already running on this display, but its window did not answer; nothing was "
+                   "handed over.\n",
+                   stderr);
+        return 1;
+    }
+    const QString line = projectPath.isEmpty()
+                             ? QStringLiteral("Tavrimond is already running on this display.")
+                             : QStringLiteral("Tavrimond is already running on this display: handed \"%1\" over to "
+                                              "its window.")
+                                   .arg(QFileInfo(projectPath).absoluteFilePath());
+    std::fprintf(stdout, "%s\n", line.toLocal8Bit().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+// GraphicsMagick would install handlers of its own for SIGTERM and friends that print
+// "Magick: quitting due to signal" and end the process at once; the window handles those
+// signals itself.
+void initializeMagickWithoutSignalHandlers() {
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+    if (exception.severity != MagickLib::UndefinedException)
+        qWarning() << "GraphicsMagick initialisation:" << exception.reason << exception.description;
+    MagickLib::DestroyExceptionInfo(&exception);
+}
+
 void applyThemeSetting() {
     // Exact, case-sensitive names; anything else keeps Qt's own look.
     const QString theme = SessionSettings::instance()->value(SessionProperties::Options::THEME).toString();
@@ -64,7 +128,27 @@ void applyThemeSetting() {
 
 int TavrimondCommand::execute(int argc, char** argv) {
     registerMetaTypes();
+    TavrimondApplication::applyIdentity();
+
+    // Help, version and a line that does not parse are answered by a console application
+    // object: they need no display. Only a start that shows the window makes the GUI one.
+    WindowedCommandLine commandLine;
+    if (commandLine.answersWithoutWindow(programArguments(argc, argv)))
+        return answerOnConsole(commandLine, argc, argv);
+
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const auto missing = DisplayCheck::missingDisplay(
+            DisplayCheck::requestedPlatform(programArguments(argc, argv), environment), environment)) {
+        std::fprintf(stderr, "%s\n", missing->toLocal8Bit().constData());
+        return PlatformFailureTrap::FAILED;
+    }
+    // With "--display-log" the console is the log: nothing to hold back.
+    std::optional<StartupMessageHold> startupMessages;
+    if (!commandLine.displayLog())
+        startupMessages.emplace();
+    std::optional<PlatformFailureTrap> trap(std::in_place, DisplayCheck::unusableDisplay(environment));
     TavrimondApplication application(argc, argv);
+    trap.reset();
 
     if (!CommandUtils::homeDirSetup())
         return criticalExit(QObject::tr("Critical Error"), QObject::tr("Cannot create application user directory!"));
@@ -72,55 +156,46 @@ int TavrimondCommand::execute(int argc, char** argv) {
     if (!CommandUtils::defaultPropertiesSetup())
         return criticalExit(QObject::tr("Critical Error"), QObject::tr("Cannot set default application properties!"));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Tavrimond command line"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("project"),
-                                 QCoreApplication::translate("project", "Project file to open."), QString());
-    const QCommandLineOption displayLogOption(QStringLiteral("display-log"),
-                                              QCoreApplication::translate("main", "Display log on console"));
-    const QCommandLineOption localeOption(
-        QStringLiteral("locale"), QCoreApplication::translate("main", "Set default locale e.g. \"it_IT\", \"en_US\"."),
-        QCoreApplication::translate("main", "locale"));
-    // Listed so that the window's help names the headless command; the dispatcher has already
-    // taken "--cmd interlace" away, so here it has no effect.
-    const QCommandLineOption cmdOption(
-        QStringLiteral("cmd"), QCoreApplication::translate("main", "Execute an offline command: available option is "
-                                                                   "\"interlace\". Use \"--cmd interlace --help\" for "
-                                                                   "more info."));
-    parser.addOptions({displayLogOption, localeOption, cmdOption});
-    // Answers --help and --version (status 0) and refuses unknown options (status 1) itself.
-    parser.process(QCoreApplication::arguments());
+    // Qt has taken its own options away by now; what remains is ours. Refuses what does not parse
+    // (status 1).
+    commandLine.parser().process(QCoreApplication::arguments());
 
     setDefaultSurfaceFormat();
-
-    const QStringList positional = parser.positionalArguments();
-    const QString projectPath = positional.isEmpty() ? QString() : positional.first();
+    const QString projectPath = commandLine.projectPath();
 
     // The guard comes before the log: a second start must leave the running instance's log alone.
-    RunGuard guard(QStringLiteral("tavrimond-guard"));
-    if (guard.isSecondary()) {
-        // Made absolute here: the running instance has a working folder of its own.
-        guard.sendPath(projectPath);
-        return 1;
-    }
+    // It is kept per display, so a start in another graphical session opens a window there.
+    RunGuard guard(QStringLiteral("tavrimond-guard"),
+                   RunGuard::sessionScope(QGuiApplication::platformName(), environment));
+    if (guard.isSecondary())
+        return handOver(guard, projectPath);
 
-    if (!parser.isSet(displayLogOption))
-        LogManager::init(Config::getHomeDirectory() + QStringLiteral("/log.txt"));
+    if (startupMessages)
+        startupMessages->releaseInto([] { LogManager::init(Config::getHomeDirectory() + QStringLiteral("/log.txt")); });
     qInfo() << "Log initialized";
     if (!projectPath.isEmpty())
         qInfo().noquote() << "Loading project file: " + projectPath;
 
-    const QString localeName = parser.value(localeOption);
+    const QString localeName = commandLine.locale();
     QLocale locale = localeName.isEmpty() ? QLocale::system() : QLocale(localeName);
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     QLocale::setDefault(locale);
     qInfo().noquote() << "System locale: " + QLocale::system().name();
     qInfo().noquote() << "Default locale: " + QLocale().name();
 
-    Magick::InitializeMagick(nullptr);
+    initializeMagickWithoutSignalHandlers();
     applyThemeSetting();
+
+    // From here on a kill, Ctrl+C or the end of the session closes the window through the event
+    // loop, so the temporary folder goes as at a normal end. No question is asked: nobody is
+    // there to answer it.
+    TerminationSignalWatcher terminationWatcher;
+    QObject::connect(&terminationWatcher, &TerminationSignalWatcher::terminationRequested, &application,
+                     [](int signal) {
+                         qInfo().noquote() << "Closing on " + TerminationSignalWatcher::signalName(signal);
+                         // exit(), not quit(): quit() would let the window ask about unsaved changes.
+                         QCoreApplication::exit(0);
+                     });
 
     SessionSettings& settings = *SessionSettings::instance();
     const ValidationErrors tmpErrors = TemporaryDir::getInstance().init(settings);

@@ -10,6 +10,8 @@
 
 #include <tiffio.h>
 
+#include <cstdio>
+
 namespace tavrimond {
 
 // Defined by the compiled-in resource collection when it is linked into the program.
@@ -35,6 +37,21 @@ int TavrimondMain::findInterlacePair(int argc, char** argv) {
     return -1;
 }
 
+int TavrimondMain::findCommandOption(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i) {
+        if (decode(argv[i]) == QStringLiteral("--cmd"))
+            return i;
+    }
+    return -1;
+}
+
+QString TavrimondMain::unknownCommandMessage(const QString& word) {
+    const QString known = QStringLiteral("Known commands: interlace (\"--cmd interlace --help\" lists its options).");
+    if (word.isEmpty())
+        return QStringLiteral("No command after --cmd. ") + known;
+    return QStringLiteral("Unknown command \"%1\" after --cmd. ").arg(word) + known;
+}
+
 int TavrimondMain::execute(int argc, char** argv) {
     TIFFSetWarningHandler(CustomTiffHandler);
 
@@ -52,6 +69,13 @@ int TavrimondMain::execute(int argc, char** argv) {
         argv[pair + 1] = nullptr;
         InterlaceCommand command;
         return command.execute(argc, argv);
+    }
+    // Refused here, before the window's start-up could take the word for a project and hand it
+    // to a running window.
+    if (const int cmd = findCommandOption(argc, argv); cmd >= 0) {
+        const QString word = cmd + 1 < argc ? decode(argv[cmd + 1]) : QString();
+        std::fprintf(stderr, "%s\n", unknownCommandMessage(word).toLocal8Bit().constData());
+        return UNKNOWN_COMMAND;
     }
     TavrimondCommand command;
     return command.execute(argc, argv);

@@ -51,7 +51,7 @@ TEST(RunGuard, SecondGuardWithTheSameKeyIsSecondaryAndReachesTheFirst) {
     RunGuard secondary(key);
     ASSERT_TRUE(secondary.isSecondary());
     const QByteArray message = QString("/home/user/projekt ä.tavrimond").toUtf8();
-    secondary.sendMessage(message);
+    EXPECT_TRUE(secondary.sendMessage(message));
     ASSERT_TRUE(spy.wait(10000));
     settle();
     ASSERT_EQ(spy.count(), 1);
@@ -63,6 +63,50 @@ TEST(RunGuard, NamesIncludeTheUserId) {
     EXPECT_TRUE(guard.serverName().endsWith(QStringLiteral("-%1").arg(::getuid())));
     EXPECT_EQ(guard.sharedMemoryKey().size(), 40);
     EXPECT_TRUE(QRegularExpression("^[0-9a-f]{40}$").match(guard.sharedMemoryKey()).hasMatch());
+}
+
+TEST(RunGuard, TheSessionScopeIsTheDisplayTheWindowAppearsOn) {
+    struct Case {
+        QString platform;
+        QStringList variables;  // NAME=value
+        QString scope;
+    };
+    const Case cases[] = {
+        {"xcb", {"DISPLAY=:1", "XDG_RUNTIME_DIR=/run/user/7"}, "x11::1"},
+        {"xcb", {"DISPLAY=:1.0"}, "x11::1"},
+        {"xcb", {"DISPLAY=localhost:10.2"}, "x11:localhost:10"},
+        {"xcb", {"DISPLAY=:1", "WAYLAND_DISPLAY=wayland-1"}, "x11::1"},
+        {"xcb", {"XDG_RUNTIME_DIR=/run/user/7"}, "session:/run/user/7"},
+        {"wayland", {"WAYLAND_DISPLAY=wayland-1", "DISPLAY=:0", "XDG_RUNTIME_DIR=/run/user/7"},
+         "wayland:wayland-1 in /run/user/7"},
+        {"wayland-egl", {"XDG_RUNTIME_DIR=/run/user/7"}, "wayland:wayland-0 in /run/user/7"},
+        // The window is not on any display: the session's runtime folder is all there is.
+        {"offscreen", {"DISPLAY=:1", "XDG_RUNTIME_DIR=/run/user/7"}, "session:/run/user/7"},
+        {"offscreen", {"DISPLAY=:1"}, ""},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        for (const QString& variable : c.variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        EXPECT_EQ(RunGuard::sessionScope(c.platform, environment), c.scope)
+            << c.platform.toStdString() << " " << c.variables.join(' ').toStdString();
+    }
+}
+
+TEST(RunGuard, GuardsOfOtherScopesAreIndependentAndTheSameScopeMeets) {
+    const QString key = uniqueKey("scopes");
+    RunGuard first(key, "x11::1");
+    ASSERT_TRUE(first.isPrimary());
+    RunGuard otherDisplay(key, "x11::2");
+    EXPECT_TRUE(otherDisplay.isPrimary());
+    EXPECT_NE(otherDisplay.serverName(), first.serverName());
+    RunGuard sameDisplay(key, "x11::1");
+    EXPECT_TRUE(sameDisplay.isSecondary());
+    EXPECT_EQ(sameDisplay.serverName(), first.serverName());
+    // A scope with characters no socket name may hold still gives a usable name.
+    RunGuard odd(key, "x11:/tmp/.X11-unix/X3");
+    EXPECT_TRUE(odd.isPrimary());
+    EXPECT_FALSE(odd.serverName().contains('/'));
 }
 
 TEST(RunGuard, OtherKeysAndLaterStartsArePrimary) {
@@ -135,7 +179,7 @@ TEST(RunGuard, SendingWithoutAListeningPrimaryLogsAndReturns) {
     const QtMessageHandler previous = qInstallMessageHandler(&captureCritical);
     QElapsedTimer timer;
     timer.start();
-    secondary.sendMessage("/lost.tavrimond");
+    EXPECT_FALSE(secondary.sendMessage("/lost.tavrimond"));
     qInstallMessageHandler(previous);
     EXPECT_LT(timer.elapsed(), 30000);
     ASSERT_EQ(criticalLines.size(), 2) << criticalLines.join('\n').toStdString();

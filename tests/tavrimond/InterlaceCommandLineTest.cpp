@@ -70,8 +70,6 @@ protected:
         const QStringList b = base();
         const QStringList twoColumns = with(b, "--cols", "2");
         return {
-            {{"--help"}, "Input directory is mandatory."},
-            {{"--version"}, "Input directory is mandatory."},
             {with(b, "--bogus", "1"), "Unknown option 'bogus'."},
             {b.mid(0, b.size() - 1), "Missing value after '--transition-speed'."},
             {without(b, "-i"), "Input directory is mandatory."},
@@ -202,7 +200,7 @@ TEST_F(InterlaceCommandLine, HelpTextListsEveryOption) {
          {"--cmd", "-i, --input-dir <dir>", "-o, --output-file <file>", "-f, --force", "--op, --optical-pitch <pitch>",
           "--mp, --mechanical-pitch <pitch>", "--hr, --horizontal-resolution <res>",
           "--vr, --vertical-resolution <res>", "--ts, --transition-speed <speed>", "-r, --rows <rows>",
-          "-c, --cols <rows>", "--iw, --image-width <width>", "--ih, --image-height <height>",
+          "-c, --cols <cols>", "--iw, --image-width <width>", "--ih, --image-height <height>",
           "--lo, --lens-orientation <orientation>", "-m, --margins-position <position>",
           "--mw, --margin-width <width>", "--mh, --margin-height <height>", "-b, --auto-blend",
           "--ib, --side-images-to-blend <images>", "-s, --stretch-image", "-h, --help", "-v, --version"})
@@ -210,7 +208,7 @@ TEST_F(InterlaceCommandLine, HelpTextListsEveryOption) {
 }
 
 // The help lists the standard help and version options, then every option of the command in
-// this order, with these names, value names and descriptions (the last two have none).
+// this order, with these names, value names and descriptions.
 TEST(InterlaceCommandHelp, ListsEveryOptionInOrderWithItsTexts) {
     struct Row {
         QStringList names;
@@ -232,7 +230,7 @@ TEST(InterlaceCommandHelp, ListsEveryOptionInOrderWithItsTexts) {
         {{"ts", "transition-speed"}, "speed",
          "The transition speed between two consecutive frames, from 0 (slow) to 10 (fast)."},
         {{"r", "rows"}, "rows", rows},
-        {{"c", "cols"}, "rows", rows},
+        {{"c", "cols"}, "cols", rows},
         {{"iw", "image-width"}, "width", "The print width in inches."},
         {{"ih", "image-height"}, "height", "The print height in inches."},
         {{"lo", "lens-orientation"}, "orientation",
@@ -241,8 +239,10 @@ TEST(InterlaceCommandHelp, ListsEveryOptionInOrderWithItsTexts) {
         {{"mw", "margin-width"}, "width", "The print left/right margin width in inches."},
         {{"mh", "margin-height"}, "height", "The print top/bottom margin height in inches."},
         {{"b", "auto-blend"}, "", "Enable auto blend."},
-        {{"ib", "side-images-to-blend"}, "images", ""},
-        {{"s", "stretch-image"}, "", ""},
+        {{"ib", "side-images-to-blend"}, "images",
+         "Views left out at each end of the sequence; the views next to them take their place."},
+        {{"s", "stretch-image"}, "",
+         "Stretch the image along the lenses to the printer resolution, as the window does."},
     };
     QCommandLineParser expected;
     expected.setApplicationDescription("Tavrimond command line");
@@ -259,6 +259,40 @@ TEST(InterlaceCommandHelp, ListsEveryOptionInOrderWithItsTexts) {
     ASSERT_TRUE(parser.parse({"tavrimond"}));
     for (const Row& row : table)
         EXPECT_TRUE(parser.value(row.names.last()).isEmpty()) << row.names.last().toStdString();
+}
+
+TEST_F(InterlaceCommandLine, HelpAndVersionAnswerAloneOnStandardOutput) {
+    const QString helpText = help();
+    ASSERT_TRUE(helpText.startsWith("Usage: ")) << helpText.toStdString();
+    EXPECT_TRUE(helpText.section('\n', 0, 0).endsWith(" --cmd interlace [options]")) << helpText.toStdString();
+    struct Case {
+        QStringList arguments;  // after the "--cmd interlace" pair
+        int exitCode;
+        QString out;
+        QString errStart;
+    };
+    const QList<Case> cases = {
+        {{"--help"}, 0, helpText, ""},
+        {{"-h"}, 0, helpText, ""},
+        {{"--help-all"}, 0, helpText, ""},
+        // Whatever else is missing or wrong on a line that parses.
+        {without(base(), "-i") << "--help", 0, helpText, ""},
+        {with(base(), "--optical-pitch", "abc") << "-h", 0, helpText, ""},
+        {{"--version"}, 0, "Tavrimond 3.1.1\n", ""},
+        // A line that does not parse is refused first, as for the window.
+        {{"--help", "--bogus"}, 1, "", "Unknown option 'bogus'.\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ProgramRun result = run(QStringList{"--cmd", "interlace"} + c.arguments);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_EQ(result.out, c.out);
+        if (c.errStart.isEmpty())
+            EXPECT_EQ(result.err, QString());
+        else
+            EXPECT_TRUE(result.err.startsWith(c.errStart)) << result.err.toStdString();
+    }
+    EXPECT_EQ(QDir(root + "/out").entryList(QDir::Files), QStringList{"existing.png"});
 }
 
 TEST_F(InterlaceCommandLine, OutputFolderMadeByTheCheckStaysAfterALaterFailure) {

@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tavrimond;
 
 namespace {
 
-int findPair(std::vector<std::string> arguments) {
+// Calls a search of the dispatcher on the arguments as main() receives them.
+int search(int (*find)(int, char**), std::vector<std::string> arguments) {
     std::vector<char*> argv;
     for (auto& argument : arguments)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
-    return TavrimondMain::findInterlacePair(static_cast<int>(arguments.size()), argv.data());
+    return find(static_cast<int>(arguments.size()), argv.data());
+}
+
+int findPair(std::vector<std::string> arguments) {
+    return search(&TavrimondMain::findInterlacePair, std::move(arguments));
 }
 
 TEST(TavrimondMain, FindsTheInterlacePair) {
@@ -42,6 +48,28 @@ TEST(TavrimondMain, FindsTheInterlacePair) {
             line += a + " ";
         EXPECT_EQ(findPair(c.arguments), c.expected) << line;
     }
+}
+
+TEST(TavrimondMain, FindsAnyCommandOptionAndNamesTheKnownCommandsWhenRefusing) {
+    struct Case {
+        std::vector<std::string> arguments;
+        int expected;
+    };
+    const Case cases[] = {
+        {{"tavrimond"}, -1},
+        {{"tavrimond", "project.tavrimond"}, -1},
+        {{"tavrimond", "--cmd", "foo"}, 1},
+        {{"tavrimond", "p.tavrimond", "--cmd"}, 2},
+        {{"tavrimond", "--CMD", "foo"}, -1},
+        {{"tavrimond", "--cmd=foo"}, -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(search(&TavrimondMain::findCommandOption, c.arguments), c.expected) << c.arguments.back();
+    EXPECT_EQ(TavrimondMain::unknownCommandMessage("foo"),
+              "Unknown command \"foo\" after --cmd. Known commands: interlace (\"--cmd interlace --help\" lists "
+              "its options).");
+    EXPECT_EQ(TavrimondMain::unknownCommandMessage(QString()),
+              "No command after --cmd. Known commands: interlace (\"--cmd interlace --help\" lists its options).");
 }
 
 TEST(TavrimondMain, SkipsNullEntries) {

@@ -4,31 +4,17 @@
 
 #include "data/DataSerializer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
-#include <functional>
 
 using namespace tavrimond;
 
 namespace {
-
-// Polls a condition of the files the program writes, for at most the bound.
-bool waitFor(const std::function<bool()>& condition, int milliseconds = 60000) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(50);
-    }
-    return true;
-}
 
 QString readText(const QString& path) {
     QFile file(path);
@@ -49,11 +35,10 @@ protected:
     QString logFile() const { return home() + "/log.txt"; }
     QVariant setting(const QString& key) const { return QSettings(settingsFile(), QSettings::IniFormat).value(key); }
 
+    // Its own home, data, runtime and temporary folders: the guard of a start here meets no
+    // other test's window and no window of the user's.
     QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_DATA_HOME", dataHome);
-        env.insert("XDG_CONFIG_HOME", temp.filePath("config"));
-        env.insert("TMPDIR", tmpRoot);
+        QProcessEnvironment env = isolatedEnvironment(temp.path());
         env.insert("QT_QPA_PLATFORM", "offscreen");
         return env;
     }
@@ -63,17 +48,11 @@ protected:
         process.setProcessEnvironment(environment());
         process.start(programPath(), arguments);
         ASSERT_TRUE(process.waitForStarted(30000));
-        ASSERT_TRUE(waitFor([&] { return readText(logFile()).contains("Root tmp directory"); }))
+        ASSERT_TRUE(pollUntil([&] { return readText(logFile()).contains("Root tmp directory"); }, 120000))
             << readText(logFile()).toStdString();
     }
 
-    int runSecondary(const QStringList& arguments) {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.start(programPath(), arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    }
+    ProgramRun runSecondary(const QStringList& arguments) { return runProgramIn(environment(), arguments); }
 
     static void stop(QProcess& process) {
         process.kill();
@@ -119,8 +98,11 @@ TEST_F(WindowedStartTest, OneInstanceRunsAndASecondStartHandsItsProjectOver) {
     const QString firstLog = readText(logFile());
     EXPECT_TRUE(firstLog.contains("Log initialized"));
 
-    // A second start without a project ends at once and leaves the running log alone.
-    EXPECT_EQ(runSecondary({}), 1);
+    // A second start without a project ends at once, says why and leaves the running log alone.
+    const ProgramRun bare = runSecondary({});
+    EXPECT_EQ(bare.exitCode, 0);
+    EXPECT_EQ(bare.out, "Tavrimond is already running on this display.\n");
+    EXPECT_EQ(bare.err, QString());
 
     const QString project = temp.filePath("handed.tavrimond");
     const std::shared_ptr<ProjectData> data = DataSerializer::createDefaultProject();
@@ -131,9 +113,11 @@ TEST_F(WindowedStartTest, OneInstanceRunsAndASecondStartHandsItsProjectOver) {
     secondary.setWorkingDirectory(temp.path());
     secondary.start(programPath(), {"handed.tavrimond"});
     ASSERT_TRUE(secondary.waitForFinished(60000));
-    EXPECT_EQ(secondary.exitCode(), 1);
+    EXPECT_EQ(secondary.exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(secondary.readAllStandardOutput()),
+              "Tavrimond is already running on this display: handed \"" + project + "\" over to its window.\n");
 
-    EXPECT_TRUE(waitFor([&] { return setting("recentFiles").toStringList().value(0) == project; }))
+    EXPECT_TRUE(pollUntil([&] { return setting("recentFiles").toStringList().value(0) == project; }, 120000))
         << setting("recentFiles").toStringList().join(", ").toStdString();
     EXPECT_TRUE(readText(logFile()).startsWith(firstLog.left(firstLog.indexOf('\n'))));
     EXPECT_TRUE(QFileInfo(tmpFolder).isDir());
@@ -146,10 +130,10 @@ TEST_F(WindowedStartTest, OneInstanceRunsAndASecondStartHandsItsProjectOver) {
     next.setProcessEnvironment(environment());
     next.start(programPath(), {});
     ASSERT_TRUE(next.waitForStarted(30000));
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(pollUntil([&] {
         const QString folder = setting("deleteDir").toString();
         return !folder.isEmpty() && folder != tmpFolder;
-    }));
+    }, 120000));
     EXPECT_FALSE(QFileInfo::exists(tmpFolder));
     EXPECT_TRUE(QFileInfo(setting("deleteDir").toString()).isDir());
     stop(next);

@@ -6,9 +6,15 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace tavrimond {
 
@@ -16,6 +22,7 @@ namespace {
 
 const QString CRITICAL_ERROR = QStringLiteral("Critical Error");
 const QString FOLDER_PREFIX = QStringLiteral("tavrimond-tmp-");
+const QString LOCK_NAME = QStringLiteral(".running");
 
 QString tr(const char* text) {
     return QCoreApplication::translate("TemporaryDir", text);
@@ -42,7 +49,25 @@ TemporaryDir& TemporaryDir::getInstance() {
 TemporaryDir::TemporaryDir() = default;
 
 // Deleting the QTemporaryDir removes the folder with its content.
-TemporaryDir::~TemporaryDir() = default;
+TemporaryDir::~TemporaryDir() {
+    unlock();
+}
+
+void TemporaryDir::unlock() {
+    if (lockDescriptor >= 0)
+        ::close(lockDescriptor);
+    lockDescriptor = -1;
+}
+
+bool TemporaryDir::isInUse(const QString& path) {
+    const QByteArray lockFile = QFile::encodeName(path + QLatin1Char('/') + LOCK_NAME);
+    const int descriptor = ::open(lockFile.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0)
+        return false;
+    const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    return held;
+}
 
 bool TemporaryDir::isLeftover(const QString& path, const QString& root) {
     static const QRegularExpression name(QStringLiteral("^tavrimond-tmp-[^/]{6}$"));
@@ -70,11 +95,13 @@ ValidationErrors TemporaryDir::init(SessionSettings& settings) {
     }
 
     // A folder left by a run that did not end normally. Only a folder this program made is
-    // removed: an edited setting must never make start-up delete a folder of the user's.
+    // removed: an edited setting must never make start-up delete a folder of the user's, nor the
+    // folder of an instance running on another display.
+    settings.sync();
     const QVariant recorded = settings.value(SessionProperties::Files::DELETE_DIR);
     if (!recorded.isNull()) {
         const QString leftover = recorded.toString();
-        if (isLeftover(leftover, root) && !QDir(leftover).removeRecursively())
+        if (isLeftover(leftover, root) && !isInUse(leftover) && !QDir(leftover).removeRecursively())
             qWarning() << "Cannot remove the temporary folder of an earlier run:" << leftover;
         settings.remove(SessionProperties::Files::DELETE_DIR);
     }
@@ -91,6 +118,10 @@ ValidationErrors TemporaryDir::init(SessionSettings& settings) {
         dir.reset();
         return failure(tr("Cannot create tmp application directory\n%1").arg(path));
     }
+    const QByteArray lockFile = QFile::encodeName(dir->path() + QLatin1Char('/') + LOCK_NAME);
+    lockDescriptor = ::open(lockFile.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (lockDescriptor < 0 || ::flock(lockDescriptor, LOCK_EX | LOCK_NB) != 0)
+        qWarning() << "Cannot lock the temporary folder; another start may take it for a leftover:" << dir->path();
     settings.setValue(SessionProperties::Files::DELETE_DIR, dir->path());
     return {};
 }
@@ -105,8 +136,12 @@ QString TemporaryDir::getPath(const QString& name) const {
 void TemporaryDir::release(SessionSettings& settings) {
     if (!dir)
         return;
+    const QString path = dir->path();
+    unlock();
     dir.reset();
-    settings.remove(SessionProperties::Files::DELETE_DIR);
+    settings.sync();
+    if (settings.value(SessionProperties::Files::DELETE_DIR).toString() == path)
+        settings.remove(SessionProperties::Files::DELETE_DIR);
     settings.sync();
 }
 

@@ -1,6 +1,7 @@
 // The private temporary folder of a running instance: "tavrimond-tmp-" and six random
 // characters under the root folder of the setting "systemTmpDir". It is made at start-up,
-// removed at a normal end, and a folder that a crash left behind is removed at the next start.
+// removed at a normal end, and a folder that a crash left behind is removed at the next start,
+// unless an instance on another display is still using it (it holds a lock in the folder).
 // The start-up makes it and jobs put scratch files in it, so it sits below the actions.
 #pragma once
 
@@ -35,15 +36,24 @@ public:
     QString getPath(const QString& name = {}) const;
 
     // The normal end of the program: removes this run's folder with its content and forgets it
-    // in the settings, so that the next start has nothing to look at.
+    // in the settings (unless a later instance has recorded its own there since), so that the
+    // next start has nothing to look at.
     void release(SessionSettings& settings);
+
+    // Whether a running instance holds the lock of this folder.
+    static bool isInUse(const QString& path);
 
     // Whether a path recorded under "deleteDir" is one this program may delete: a real folder
     // (not a link), directly inside root, named "tavrimond-tmp-" and six characters.
     static bool isLeftover(const QString& path, const QString& root);
 
 private:
+    void unlock();
+
     std::unique_ptr<QTemporaryDir> dir;
+    // Held open with a lock for the life of the folder; the system drops the lock when the
+    // process ends in any way, so a crash leaves the folder unlocked.
+    int lockDescriptor = -1;
     bool initialized = false;
 };
 

@@ -62,6 +62,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QIcon>
@@ -437,8 +438,19 @@ void TavrimondWindow::onExitAction() {
     close();
 }
 
+// A folder or a path that is gone: told with the path, before the current project is put at stake.
+bool TavrimondWindow::reportedMissing(const QString& path) {
+    if (QFileInfo(path).isFile())
+        return false;
+    SimpleMessageBox::critical(this, tr("Error"),
+                               tr("Project file not found!") + QStringLiteral("\n\n") +
+                                   QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                               QMessageBox::Ok, QMessageBox::Ok);
+    return true;
+}
+
 void TavrimondWindow::onRecentFileSelected(const QString& path) {
-    if (confirmDiscardChanges())
+    if (!reportedMissing(path) && confirmDiscardChanges())
         loadFile(path);
 }
 
@@ -447,17 +459,14 @@ void TavrimondWindow::receiveProject(const QString& path) {
         showNormal();
     raise();
     activateWindow();
-    if (path.isEmpty() || !confirmDiscardChanges())
+    if (path.isEmpty() || reportedMissing(path) || !confirmDiscardChanges())
         return;
     loadFile(path);
 }
 
 void TavrimondWindow::loadFile(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
-        SimpleMessageBox::critical(this, tr("Error"), tr("Project file not found!"), QMessageBox::Ok,
-                                   QMessageBox::Ok);
+    if (reportedMissing(path))
         return;
-    }
     auto loaded = DataSerializer::readProject(path);
     if (!loaded) {
         qWarning().noquote() << "Project not loaded:" << path << loaded.error();

@@ -112,6 +112,8 @@ private:
     void createToolbars();
     // True when the project may be replaced: it is saved, or the user agreed to drop its changes.
     bool confirmDiscardChanges();
+    // Shows "Project file not found!" with the path when it names no file; true when it did.
+    bool reportedMissing(const QString& path);
 
     std::shared_ptr<ProjectData> project;
     RecentFilesMenu* recentFilesMenu = nullptr;

@@ -196,5 +196,43 @@ TEST_F(TemporaryDirTest, ASecondInitChangesNothingAndANormalEndLeavesNothingBehi
     EXPECT_NE(next.getPath(), folder);
 }
 
+// Two instances of one user on two displays share the settings: the second start must not take
+// the first one's folder for a crash leftover, and each end forgets only its own folder.
+TEST_F(TemporaryDirTest, AFolderInUseByAnotherInstanceIsKeptAndEachEndForgetsOnlyItsOwn) {
+    settings->setValue(SYSTEM_TMP_DIR, root);
+    TemporaryDir first;
+    ASSERT_TRUE(first.init(*settings).errors.isEmpty());
+    const QString firstFolder = first.getPath();
+    makeFolder(first.getPath("encoder"));
+    EXPECT_TRUE(TemporaryDir::isInUse(firstFolder));
+
+    TemporaryDir second;
+    ASSERT_TRUE(second.init(*settings).errors.isEmpty());
+    const QString secondFolder = second.getPath();
+    EXPECT_TRUE(QFileInfo::exists(firstFolder + "/encoder/frame-0001.png"));
+    EXPECT_EQ(settings->value(DELETE_DIR).toString(), secondFolder);
+
+    first.release(*settings);
+    EXPECT_FALSE(QFileInfo::exists(firstFolder));
+    EXPECT_EQ(settings->value(DELETE_DIR).toString(), secondFolder);
+    second.release(*settings);
+    EXPECT_FALSE(QFileInfo::exists(secondFolder));
+    EXPECT_TRUE(settings->value(DELETE_DIR).isNull());
+}
+
+TEST_F(TemporaryDirTest, ALockNobodyHoldsAnyMoreIsALeftover) {
+    // What a crashed instance leaves: its lock file, with the lock gone with the process.
+    const QString leftover = makeFolder(root + "/tavrimond-tmp-crashd");
+    QFile lock(leftover + "/.running");
+    ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+    lock.close();
+    EXPECT_FALSE(TemporaryDir::isInUse(leftover));
+    settings->setValue(SYSTEM_TMP_DIR, root);
+    settings->setValue(DELETE_DIR, leftover);
+    TemporaryDir dir;
+    ASSERT_TRUE(dir.init(*settings).errors.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+}
+
 } // namespace
 } // namespace tavrimond

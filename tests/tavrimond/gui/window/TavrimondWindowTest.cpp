@@ -328,13 +328,45 @@ TEST_F(TavrimondWindowTest, AProjectThatCannotBeLoadedIsReportedAndChangesNothin
     EXPECT_TRUE(recentFiles().isEmpty());
 }
 
+TEST_F(TavrimondWindowTest, AProjectThatIsAFolderOrGoneIsReportedWithItsPathBeforeAnyQuestion) {
+    const QString folder = path("looks-like.tavrimond");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString gone = path("gone.tavrimond");
+    struct Case {
+        const char* name;
+        QString file;
+        std::function<void(const QString&)> open;
+    };
+    const std::vector<Case> cases{
+        {"recent, gone", gone, [&](const QString& file) { window->onRecentFileSelected(file); }},
+        {"recent, folder", folder, [&](const QString& file) { window->onRecentFileSelected(file); }},
+        {"hand-off, folder", folder, [&](const QString& file) { window->receiveProject(file); }},
+        {"load, folder", folder, [&](const QString& file) { window->loadFile(file); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Unsaved work: the answer comes before the question whether to drop it.
+        const std::shared_ptr<ProjectData> project = window->getProject();
+        project->print()->setWidth("4");
+        BoxSeen seen;
+        ModalScript script({answerBox(QMessageBox::Ok, &seen)});
+        c.open(c.file);
+        script.expectDone();
+        EXPECT_EQ(seen.title, "Error");
+        EXPECT_EQ(seen.text, "Project file not found!\n\n" + c.file);
+        EXPECT_EQ(window->getProject(), project);
+        EXPECT_FALSE(project->saved());
+    }
+    EXPECT_TRUE(recentFiles().isEmpty());
+}
+
 TEST_F(TavrimondWindowTest, TheCommandLineProjectLoadsOnceAfterTheFirstShow) {
     window.reset();
     window = std::make_unique<TavrimondWindow>(path("gone.tavrimond"));
     BoxSeen seen;
     ModalScript script({answerBox(QMessageBox::Ok, &seen)});
     window->show();
-    ASSERT_EQ_WITHIN(seen.text, QString("Project file not found!"), 10000);
+    ASSERT_EQ_WITHIN(seen.text, "Project file not found!\n\n" + path("gone.tavrimond"), 10000);
     script.expectDone();
     // Hiding and showing again reads nothing more.
     window->hide();

@@ -1,0 +1,33 @@
+// Turns SIGTERM, SIGINT and SIGHUP (a kill, Ctrl+C, the end of a session) into a Qt signal on
+// the GUI thread, so the program can end through its event loop and its normal clean-up instead
+// of dying where it stands.
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace tavrimond {
+
+class TerminationSignalWatcher : public QObject {
+    Q_OBJECT
+public:
+    // Installs the handlers; one watcher per process. Signals that arrive before the event loop
+    // runs are delivered once it does.
+    explicit TerminationSignalWatcher(QObject* parent = nullptr);
+    // Gives the three signals back to their default action.
+    ~TerminationSignalWatcher() override;
+
+    // "SIGTERM", "SIGINT" or "SIGHUP".
+    static QString signalName(int signal);
+
+signals:
+    void terminationRequested(int signal);
+
+private:
+    void readSignal();
+
+    QSocketNotifier* notifier = nullptr;
+};
+
+} // namespace tavrimond

@@ -1,0 +1,287 @@
+// The program's first contact as a user meets it: every start-up case with and without a
+// display (status, first line printed, whether a window appeared), one window per display with
+// the hand-over of a project on the same display, and the end by a signal.
+#include "ProgramRunner.h"
+#include "XvfbDisplay.h"
+
+#include "data/DataSerializer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <vector>
+
+using namespace tavrimond;
+
+namespace {
+
+const QString NO_DISPLAY = "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the window needs one; "
+                           "\"--cmd interlace\" works without one.";
+
+struct StartupCase {
+    const char* name;
+    QStringList arguments;  // "{views}", "{out}" and "{folder}" stand for the fixture's paths
+    bool windowed;          // shows the window where there is a display
+    int status;             // of the answer; a window that cannot open ends with 1
+    bool onStdout;          // where the answer's first line goes
+    QString firstLine;      // its beginning
+    QString box;            // title of a box the window shows over itself
+    bool writesPrint = false;
+};
+
+const std::vector<StartupCase>& startupCases() {
+    static const std::vector<StartupCase> cases{
+        {"no arguments", {}, true, 1, false, NO_DISPLAY, ""},
+        {"help", {"--help"}, false, 0, true, "Usage: ", ""},
+        {"version", {"--version"}, false, 0, true, "Tavrimond 3.1.1", ""},
+        {"interlace help", {"--cmd", "interlace", "--help"}, false, 0, true, "Usage: ", ""},
+        {"interlace, bad option",
+         {"--cmd", "interlace", "-i", "{views}", "-o", "{out}", "--optical-pitch", "abc"},
+         false, 1, false, "Optical pitch is not a number.", ""},
+        {"interlace, good options",
+         {"--cmd", "interlace", "-i", "{views}", "-o", "{out}", "--op", "40", "--hr", "300", "--vr", "300", "--lo",
+          "vertical", "--iw", "1", "--ih", "0.5", "-m", "outside", "--ts", "5", "-s"},
+         // What the job logs reaches standard error; the command itself writes nothing.
+         false, 0, false, "Interlacing image with parameters:", "", true},
+        {"unknown command", {"--cmd", "foo"}, false, 2, false, "Unknown command \"foo\" after --cmd.", ""},
+        {"project that is a folder", {"{folder}"}, true, 1, false, NO_DISPLAY, "Error"},
+    };
+    return cases;
+}
+
+QString firstLine(const QString& text) {
+    return text.section('\n', 0, 0);
+}
+
+QStringList leftoverFolders(const QProcessEnvironment& environment) {
+    return QDir(environment.value("TMPDIR")).entryList({"tavrimond-tmp-*"}, QDir::Dirs | QDir::Hidden);
+}
+
+class StartupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp.isValid());
+        ASSERT_TRUE(QDir(temp.path()).mkpath("views"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(writeGreyView(temp.filePath(QString("views/v%1.png").arg(i)), 24, 12, 60 * i));
+        ASSERT_TRUE(QDir(temp.path()).mkpath("folder.tavrimond"));
+    }
+
+    // A run folder of its own: its own home, runtime folder and output.
+    QProcessEnvironment freshEnvironment() {
+        return isolatedEnvironment(temp.filePath(QString("run-%1").arg(++runs)));
+    }
+
+    QStringList argumentsFor(const StartupCase& c, const QProcessEnvironment& environment) const {
+        QStringList arguments;
+        for (QString argument : c.arguments) {
+            argument.replace("{views}", temp.filePath("views"));
+            argument.replace("{out}", environment.value("HOME") + "/print.png");
+            argument.replace("{folder}", temp.filePath("folder.tavrimond"));
+            arguments << argument;
+        }
+        return arguments;
+    }
+
+    void expectAnswer(const StartupCase& c, const ProgramRun& run, const QProcessEnvironment& environment) {
+        EXPECT_EQ(run.exitCode, c.status) << run.err.toStdString();
+        const QString& stream = c.onStdout ? run.out : run.err;
+        EXPECT_TRUE(firstLine(stream).startsWith(c.firstLine)) << stream.toStdString();
+        EXPECT_EQ(QFileInfo(environment.value("HOME") + "/print.png").isFile(), c.writesPrint);
+        // No window means no temporary folder either.
+        EXPECT_TRUE(leftoverFolders(environment).isEmpty());
+    }
+
+    QTemporaryDir temp;
+    int runs = 0;
+};
+
+class StartupWithoutDisplayTest : public StartupFixture {};
+
+TEST_F(StartupWithoutDisplayTest, EachCaseAnswersOnTheConsoleAndNothingAborts) {
+    for (const StartupCase& c : startupCases()) {
+        SCOPED_TRACE(c.name);
+        const QProcessEnvironment environment = freshEnvironment();
+        const ProgramRun run = runProgramIn(environment, argumentsFor(c, environment));
+        expectAnswer(c, run, environment);
+        if (c.windowed) {
+            // One line, nothing else.
+            EXPECT_EQ(run.err, NO_DISPLAY + "\n");
+            EXPECT_EQ(run.out, QString());
+        }
+    }
+    // A display that is named but not there is told the same way.
+    QProcessEnvironment environment = freshEnvironment();
+    environment.insert("DISPLAY", ":987");
+    const ProgramRun run = runProgramIn(environment, {});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
+                       "\"--cmd interlace\" works without one.\n");
+}
+
+class StartupOnDisplayTest : public StartupFixture {
+protected:
+    void SetUp() override {
+        if (!XvfbDisplay::toolsPresent())
+            GTEST_SKIP() << "needs Xvfb and xdotool";
+        StartupFixture::SetUp();
+    }
+
+    // Starts the program on the display and waits for its window (and the box, when named).
+    static void startWindow(QProcess& process, const XvfbDisplay& display, QProcessEnvironment environment,
+                            const QStringList& arguments, const QString& box = QString()) {
+        environment.insert("DISPLAY", display.name());
+        process.setProcessEnvironment(environment);
+        process.start(programPath(), arguments);
+        ASSERT_TRUE(process.waitForStarted(30000));
+        const qint64 pid = process.processId();
+        ASSERT_TRUE(pollUntil([&] { return !display.windowsOf(pid).isEmpty() || hasEnded(process); },
+                              180000))
+            << describeRunning(process);
+        ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
+        if (!box.isEmpty())
+            ASSERT_TRUE(pollUntil([&] { return !display.windowsNamed("^" + box + "$").isEmpty(); }, 120000))
+                << describeRunning(process);
+    }
+
+    // Ends the window with SIGTERM, as a logout does: status 0, nothing printed, its folder gone
+    // (the folders of other windows that share the environment stay).
+    static void terminate(QProcess& process, const QProcessEnvironment& environment, qsizetype othersRunning = 0) {
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(120000)) << describeRunning(process);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()), QString());
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(err, QString());
+        EXPECT_EQ(leftoverFolders(environment).size(), othersRunning);
+    }
+};
+
+TEST_F(StartupOnDisplayTest, EachCaseOnAnXServer) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start());
+    for (const StartupCase& c : startupCases()) {
+        SCOPED_TRACE(c.name);
+        const QProcessEnvironment environment = freshEnvironment();
+        if (c.windowed) {
+            QProcess process;
+            startWindow(process, display, environment, argumentsFor(c, environment), c.box);
+            terminate(process, environment);
+            continue;
+        }
+        QProcessEnvironment withDisplay = environment;
+        withDisplay.insert("DISPLAY", display.name());
+        QProcess process;
+        process.setProcessEnvironment(withDisplay);
+        process.start(programPath(), argumentsFor(c, environment));
+        ASSERT_TRUE(process.waitForStarted(30000));
+        const qint64 pid = process.processId();
+        bool windowSeen = false;
+        ASSERT_TRUE(pollUntil(
+            [&] {
+                windowSeen = windowSeen || !display.windowsOf(pid).isEmpty();
+                return hasEnded(process);
+            },
+            180000))
+            << describeRunning(process);
+        EXPECT_FALSE(windowSeen);
+        ProgramRun run;
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.err = QString::fromLocal8Bit(process.readAllStandardError());
+        expectAnswer(c, run, environment);
+    }
+}
+
+TEST_F(StartupOnDisplayTest, OneWindowPerDisplayAndASecondStartOnTheSameOneHandsItsProjectOver) {
+    XvfbDisplay first;
+    XvfbDisplay second;
+    ASSERT_TRUE(first.start());
+    ASSERT_TRUE(second.start());
+    // The same user, home and session: only the display differs.
+    const QProcessEnvironment environment = freshEnvironment();
+
+    QProcess one;
+    startWindow(one, first, environment, {});
+    QProcess two;
+    startWindow(two, second, environment, {});
+    EXPECT_FALSE(first.windowsOf(one.processId()).isEmpty());
+    EXPECT_FALSE(second.windowsOf(two.processId()).isEmpty());
+    // The second start did not take the first one's temporary folder for a leftover.
+    EXPECT_EQ(leftoverFolders(environment).size(), 2);
+
+    const QString project = temp.filePath("handed.tavrimond");
+    ASSERT_TRUE(DataSerializer::writeProject(*DataSerializer::createDefaultProject(), project).has_value());
+    QProcessEnvironment onFirst = environment;
+    onFirst.insert("DISPLAY", first.name());
+    const ProgramRun handOver = runProgramIn(onFirst, {project});
+    EXPECT_EQ(handOver.exitCode, 0) << handOver.err.toStdString();
+    EXPECT_EQ(handOver.out, "Tavrimond is already running on this display: handed \"" + project +
+                                "\" over to its window.\n");
+    EXPECT_EQ(handOver.err, QString());
+    // The window on that display opens it, which puts it first among the recent projects.
+    const QString settings = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond/settings.ini";
+    EXPECT_TRUE(pollUntil(
+        [&] { return QSettings(settings, QSettings::IniFormat).value("recentFiles").toStringList().value(0) == project; },
+        120000));
+
+    QProcessEnvironment onSecond = environment;
+    onSecond.insert("DISPLAY", second.name());
+    const ProgramRun bare = runProgramIn(onSecond, {});
+    EXPECT_EQ(bare.exitCode, 0) << bare.err.toStdString();
+    EXPECT_EQ(bare.out, "Tavrimond is already running on this display.\n");
+
+    EXPECT_FALSE(hasEnded(one));
+    EXPECT_FALSE(hasEnded(two));
+    terminate(one, environment, 1);
+    terminate(two, environment);
+}
+
+// The end of a session, a kill or Ctrl+C: the window ends through its event loop, as a normal
+// close would, without a question and with nothing on the console but what the log shows.
+class StartupTest : public StartupFixture {};
+
+TEST_F(StartupTest, ASignalEndsTheWindowLikeANormalClose) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        QProcessEnvironment environment = freshEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        const QString log = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond/log.txt";
+        const auto logText = [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        };
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        // A folder for a project: an error box waits for an answer when the signal comes.
+        process.start(programPath(), {temp.filePath("folder.tavrimond")});
+        ASSERT_TRUE(process.waitForStarted(30000));
+        ASSERT_TRUE(pollUntil(
+            [&] { return logText().contains("Root tmp directory") || hasEnded(process); }, 180000));
+        ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
+        ASSERT_TRUE(logText().contains("Root tmp directory")) << logText().toStdString() << describeRunning(process);
+        ASSERT_EQ(leftoverFolders(environment).size(), 1);
+
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(120000)) << describeRunning(process);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardOutput()), QString());
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), QString());
+        EXPECT_TRUE(leftoverFolders(environment).isEmpty());
+        const QSettings settings(environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond/settings.ini",
+                                 QSettings::IniFormat);
+        EXPECT_TRUE(settings.value("deleteDir").isNull());
+        const QString name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
+        EXPECT_TRUE(logText().contains("Closing on " + name)) << logText().toStdString();
+    }
+}
+
+} // namespace
