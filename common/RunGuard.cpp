@@ -1,13 +1,19 @@
-// Single-instance guard over a shared-memory marker and a local socket (see the header).
+// Single-instance guard over a file lock and a local socket (see the header).
 #include "common/RunGuard.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
-#include <QSharedMemory>
+#include <QThread>
 #include <QtDebug>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace tavrimond {
@@ -46,63 +52,77 @@ QString scopedKey(const QString& key, const QString& scope) {
     return name;
 }
 
+// The session's runtime folder is private to the user and gone at logout; Qt's temporary folder
+// stands in without one.
+QString guardFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
+        return QDir(runtime).absolutePath();
+    return QDir::tempPath();
+}
+
+int openLockFile(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+bool lock(int descriptor) {
+    return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+}
+
 } // namespace
 
-RunGuard::RunGuard(const QString& guardKey, const QString& scope)
-    : QObject(nullptr),
-      key(guardKey),
-      userKey(scopedKey(guardKey, scope)) {
-    QCryptographicHash hash(QCryptographicHash::Sha1);
-    hash.addData(userKey.toUtf8());
-    hash.addData(QByteArrayLiteral("_sharedMemKey"));
-    sharedMemKey = QString::fromLatin1(hash.result().toHex());
+RunGuard::RunGuard(const QString& guardKey, const QString& scope) : QObject(nullptr), key(guardKey) {
+    const QString base = guardFolder() + QLatin1Char('/') + scopedKey(guardKey, scope);
+    socketPath = base;
+    lockPath = base + QStringLiteral(".lock");
 
-    // A segment left behind by an instance that crashed disappears once nobody is attached:
-    // attaching and detaching here lets the system remove it.
-    {
-        QSharedMemory stale(sharedMemKey);
-        if (stale.attach(QSharedMemory::ReadWrite))
-            stale.detach();
-    }
-
-    memory = new QSharedMemory(sharedMemKey);
-    qDebug("Creating shared memory block...");
-    if (memory->create(8, QSharedMemory::ReadWrite)) {
-        qDebug("Shared memory created: this is the primary application.");
-        memory->lock();
-        qDebug("Starting IPC server...");
-        QLocalServer::removeServer(userKey);
-        server = new QLocalServer();
-        server->setSocketOptions(QLocalServer::UserAccessOption);
-        if (server->listen(userKey))
-            qDebug("IPC server started.");
-        else
-            qCritical("Cannot start IPC server.");
-        connect(server, &QLocalServer::newConnection, this, &RunGuard::onNewConnection);
+    // A lock on a file, not a shared-memory segment: the system keys segments by a few bits of a
+    // file's inode, so unrelated guards could meet, and a segment outlives a crash.
+    qDebug("Taking the instance lock...");
+    const int descriptor = openLockFile(lockPath);
+    if (descriptor < 0) {
+        // No lock file can be made here: better a second window than none.
+        qCritical().noquote() << "Cannot open the instance lock file" << lockPath;
+    } else if (!lock(descriptor)) {
+        ::close(descriptor);
+        qDebug("The instance lock is taken: this is a secondary application.");
+        return;
     } else {
-        qDebug("Shared memory already exists: this is a secondary application.");
-        qDebug("Secondary application attaching to shared memory block...");
-        if (memory->attach(QSharedMemory::ReadWrite)) {
-            qDebug("Secondary application successfully attached to shared memory block.");
-            memory->lock();
-        } else {
-            qCritical("Secondary application cannot attach to shared memory block.");
-        }
+        lockDescriptor = descriptor;
     }
-    memory->unlock();
+    qDebug("Instance lock taken: this is the primary application.");
+    qDebug("Starting IPC server...");
+    // A socket left by an instance that crashed.
+    QLocalServer::removeServer(socketPath);
+    server = new QLocalServer();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (server->listen(socketPath))
+        qDebug("IPC server started.");
+    else
+        qCritical("Cannot start IPC server.");
+    connect(server, &QLocalServer::newConnection, this, &RunGuard::onNewConnection);
 }
 
 RunGuard::~RunGuard() {
-    memory->lock();
     if (server) {
         server->close();
         delete server;  // also deletes the accepted sockets, its children
         server = nullptr;
     }
     pending.clear();
-    memory->unlock();
-    delete memory;  // detaches; the last process to detach makes the segment disappear
-    memory = nullptr;
+    // The file stays: removing it could let two starts lock two different files of one name.
+    if (lockDescriptor >= 0)
+        ::close(lockDescriptor);
+    lockDescriptor = -1;
+}
+
+bool RunGuard::primaryAlive() const {
+    const int descriptor = openLockFile(lockPath);
+    if (descriptor < 0)
+        return false;
+    const bool alive = !lock(descriptor);
+    ::close(descriptor);
+    return alive;
 }
 
 void RunGuard::onNewConnection() {
@@ -151,11 +171,21 @@ void RunGuard::finishMessage(QLocalSocket* socket) {
 
 bool RunGuard::sendMessage(const QByteArray& message) const {
     QLocalSocket socket;
-    socket.connectToServer(userKey, QIODevice::WriteOnly);
-    if (!socket.waitForConnected(TIMEOUT_MS)) {
-        qCritical("Secondary application cannot connect to IPC server.");
-        qCritical().nospace() << "Socker error: " << socket.error();
-        return false;
+    QDeadlineTimer deadline(TIMEOUT_MS);
+    // A primary that has just taken the lock may not listen yet: try again while it lives.
+    while (true) {
+        socket.connectToServer(socketPath, QIODevice::WriteOnly);
+        if (socket.waitForConnected(int(deadline.remainingTime())))
+            break;
+        const bool notYet = socket.error() == QLocalSocket::ServerNotFoundError ||
+                            socket.error() == QLocalSocket::ConnectionRefusedError;
+        if (!notYet || deadline.hasExpired() || !primaryAlive()) {
+            qCritical("Secondary application cannot connect to IPC server.");
+            qCritical().nospace() << "Socker error: " << socket.error();
+            return false;
+        }
+        socket.abort();
+        QThread::msleep(50);
     }
     socket.write(message);
     const bool written = socket.waitForBytesWritten(TIMEOUT_MS) || socket.bytesToWrite() == 0;

@@ -1,6 +1,6 @@
 // Lets one windowed instance run per user and graphical session: the first (primary) holds a
-// shared-memory marker and serves a local socket; a later one (secondary) hands its message, a
-// project path, to it.
+// lock on a file and serves a local socket beside it; a later one (secondary) finds the lock
+// taken and hands its message, a project path, to the primary over the socket.
 #pragma once
 
 #include <QByteArray>
@@ -11,7 +11,6 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QSharedMemory;
 
 namespace tavrimond {
 
@@ -38,10 +37,11 @@ public:
     // or without those variables, the session's runtime folder. Empty when none is known.
     static QString sessionScope(const QString& platformName, const QProcessEnvironment& environment);
 
-    // The local socket name and shared-memory key; both include the user's id so that each user
-    // has an instance of their own and no other user can take the name, and a digest of the scope.
-    QString serverName() const { return userKey; }
-    QString sharedMemoryKey() const { return sharedMemKey; }
+    // The local socket and the lock file: in the session's runtime folder (Qt's temporary folder
+    // without one), named after the key, the user's id (each user has an instance of their own)
+    // and a digest of the scope.
+    QString serverName() const { return socketPath; }
+    QString lockFileName() const { return lockPath; }
 
     // Longest message accepted from one connection.
     static constexpr qsizetype MAX_MESSAGE_SIZE = 64 * 1024;
@@ -57,10 +57,15 @@ private:
     void readMessage(QLocalSocket* socket);
     void finishMessage(QLocalSocket* socket);
 
+    // Whether a primary holds the lock now (a secondary waiting for its server to listen).
+    bool primaryAlive() const;
+
     QString key;
-    QString userKey;
-    QString sharedMemKey;
-    QSharedMemory* memory = nullptr;
+    QString socketPath;
+    QString lockPath;
+    // Held by the primary for its whole life; the system drops the lock when the process ends in
+    // any way, so a crash leaves nothing that blocks the next start.
+    int lockDescriptor = -1;
     QLocalServer* server = nullptr;
     QHash<QLocalSocket*, QByteArray> pending;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QMutex>
 #include <QSignalSpy>
@@ -58,11 +59,22 @@ TEST(RunGuard, SecondGuardWithTheSameKeyIsSecondaryAndReachesTheFirst) {
     EXPECT_EQ(spy.at(0).at(0).toByteArray(), message);
 }
 
-TEST(RunGuard, NamesIncludeTheUserId) {
-    RunGuard guard(uniqueKey("names"));
-    EXPECT_TRUE(guard.serverName().endsWith(QStringLiteral("-%1").arg(::getuid())));
-    EXPECT_EQ(guard.sharedMemoryKey().size(), 40);
-    EXPECT_TRUE(QRegularExpression("^[0-9a-f]{40}$").match(guard.sharedMemoryKey()).hasMatch());
+TEST(RunGuard, NamesIncludeTheUserIdAndLieInTheSessionsRuntimeFolder) {
+    QTemporaryDir runtime;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR");
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    {
+        RunGuard guard(uniqueKey("names"));
+        EXPECT_TRUE(guard.serverName().endsWith(QStringLiteral("-%1").arg(::getuid())));
+        EXPECT_EQ(QFileInfo(guard.serverName()).absolutePath(), QDir(runtime.path()).absolutePath());
+        EXPECT_EQ(guard.lockFileName(), guard.serverName() + ".lock");
+        EXPECT_TRUE(QFileInfo(guard.lockFileName()).isFile());
+    }
+    if (wasSet)
+        qputenv("XDG_RUNTIME_DIR", saved);
+    else
+        qunsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(RunGuard, TheSessionScopeIsTheDisplayTheWindowAppearsOn) {
@@ -106,7 +118,7 @@ TEST(RunGuard, GuardsOfOtherScopesAreIndependentAndTheSameScopeMeets) {
     // A scope with characters no socket name may hold still gives a usable name.
     RunGuard odd(key, "x11:/tmp/.X11-unix/X3");
     EXPECT_TRUE(odd.isPrimary());
-    EXPECT_FALSE(odd.serverName().contains('/'));
+    EXPECT_EQ(QFileInfo(odd.serverName()).absolutePath(), QFileInfo(first.serverName()).absolutePath());
 }
 
 TEST(RunGuard, OtherKeysAndLaterStartsArePrimary) {
