@@ -2,36 +2,28 @@
 // chart generated in the background while the live simulation is paused.
 #pragma once
 
-#include "data/MechanicalPitchTestData.h"
 #include "data/Observer.h"
-#include "tavrimond/gui/forms/SimulationMediator.h"
-
-#include <QAction>
+#include "data/MechanicalPitchTestData.h"
+#include "tavrimond/actions/AbstractPitchTestAction.h"
 
 #include <memory>
 
 namespace tavrimond {
 
-class MechanicalPitchTestAction : public QAction, public Observer<MechanicalPitchTestData> {
+class MechanicalPitchTestAction : public AbstractPitchTestAction, public Observer<MechanicalPitchTestData> {
     Q_OBJECT
 public:
     explicit MechanicalPitchTestAction(QWidget* parent = nullptr);
 
     void setModel(const std::shared_ptr<MechanicalPitchTestData>& model) override;
-    void setSimulationMediator(std::shared_ptr<SimulationMediator> mediator);
+    bool collectData() override;
 
-    void execute();
-    // Shows the form; true when the user accepted it ("Generate" with valid values).
-    bool collectData();
-    // The chart file; empty when cancelled.
-    QString selectOutputFile();
-    // Pauses the simulation and starts the job; the simulation resumes when the job has ended.
-    void createPitchTest(const QString& outputFile);
+protected:
+    bool hasModel() const override { return model != nullptr; }
+    ChartJobWorker* createWorker(const QString& outputFile) const override;
 
 private:
     std::shared_ptr<MechanicalPitchTestData> model;
-    // A private hub until the window hands over its own, so emissions always have a target.
-    std::shared_ptr<SimulationMediator> simulationMediator;
 };
 
 } // namespace tavrimond

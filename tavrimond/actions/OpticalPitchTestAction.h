@@ -4,34 +4,26 @@
 
 #include "data/Observer.h"
 #include "data/OpticalPitchTestData.h"
-#include "tavrimond/gui/forms/SimulationMediator.h"
-
-#include <QAction>
+#include "tavrimond/actions/AbstractPitchTestAction.h"
 
 #include <memory>
 
 namespace tavrimond {
 
-class OpticalPitchTestAction : public QAction, public Observer<OpticalPitchTestData> {
+class OpticalPitchTestAction : public AbstractPitchTestAction, public Observer<OpticalPitchTestData> {
     Q_OBJECT
 public:
     explicit OpticalPitchTestAction(QWidget* parent = nullptr);
 
     void setModel(const std::shared_ptr<OpticalPitchTestData>& model) override;
-    void setSimulationMediator(std::shared_ptr<SimulationMediator> mediator);
+    bool collectData() override;
 
-    void execute();
-    // Shows the form; true when the user accepted it ("Generate" with valid values).
-    bool collectData();
-    // The chart file; empty when cancelled.
-    QString selectOutputFile();
-    // Pauses the simulation and starts the job; the simulation resumes when the job has ended.
-    void createPitchTest(const QString& outputFile);
+protected:
+    bool hasModel() const override { return model != nullptr; }
+    ChartJobWorker* createWorker(const QString& outputFile) const override;
 
 private:
     std::shared_ptr<OpticalPitchTestData> model;
-    // A private hub until the window hands over its own, so emissions always have a target.
-    std::shared_ptr<SimulationMediator> simulationMediator;
 };
 
 } // namespace tavrimond
