@@ -328,6 +328,26 @@ void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsign
     }
 }
 
+void Image::annotateOutlined(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                             unsigned int height, double outline) {
+    try {
+        const std::string utf8 = text.toUtf8().toStdString();
+        const Magick::Geometry box(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y));
+        // A stroke runs along the middle of the glyphs' edges: twice the outline puts `outline`
+        // pixels of white outside them. The black glyphs are then drawn over it, without a stroke.
+        image.fillColor(Magick::Color("white"));
+        image.strokeColor(Magick::Color("white"));
+        image.strokeWidth(2 * outline);
+        image.annotate(utf8, box, Magick::CenterGravity);
+        image.strokeColor(Magick::Color());
+        image.strokeWidth(0);
+        image.fillColor(Magick::Color("black"));
+        image.annotate(utf8, box, Magick::CenterGravity);
+    } catch (const std::exception& e) {
+        recordException(QStringLiteral("Error annotating image"), e);
+    }
+}
+
 void Image::setDepth(std::uint8_t depth) {
     try {
         image.depth(depth);

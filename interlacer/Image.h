@@ -44,6 +44,10 @@ public:
     void setFont(const QString& font);
     void setFontSize(unsigned int size);
     void annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width, unsigned int height);
+    // annotate in black over a white outline `outline` pixels wide around every glyph, so that
+    // the text stays readable over dark and light pixels alike.
+    void annotateOutlined(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                          unsigned int height, double outline);
     void setDepth(std::uint8_t depth);
     void setCompression(std::uint8_t quality);
     void setResolution(double x, double y);

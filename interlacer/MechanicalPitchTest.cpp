@@ -7,6 +7,7 @@
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavrimond {
@@ -14,6 +15,8 @@ namespace tavrimond {
 namespace {
 
 constexpr Color WHITE(1, 1, 1);
+// Font points per pixel of the labels' white outline.
+constexpr double LABEL_OUTLINE_PER_POINT = 4.0;
 
 // White-X-white lenses: with a hard step, the middle view fills the middle third of each lens.
 std::expected<void, QString> interlaceLenses(Canvas& strip, const std::vector<Color>& palette,
@@ -119,7 +122,10 @@ std::expected<void, QString> MechanicalPitchTest::generate(Canvas& canvas) {
             return done;
         strip.scale(ws, hs, nullptr);
         strip.setFontSize(layout.fontSize());
-        strip.annotate(PitchTestUtils::pitchLabel(lensSize), 0, 0, ws, hs);
+        // Black figures straight over the black thirds merge with them: a white outline keeps
+        // them apart on any band.
+        strip.annotateOutlined(PitchTestUtils::pitchLabel(lensSize), 0, 0, ws, hs,
+                               std::max(1.0, layout.fontSize() / LABEL_OUTLINE_PER_POINT));
         canvas.composite(strip, e, layout.stripY(i - 1));
     }
     return {};

@@ -225,6 +225,55 @@ TEST_F(MechanicalPitchTestChart, LabelsArePrintedInTheMiddleOfEachStripAtAThirdO
     }
 }
 
+// Dark pixels reachable from (x, y) through dark neighbours (diagonals included) inside the
+// rectangle; whether any of them lies on the rectangle's top or bottom row.
+bool darkReachesTopOrBottom(const QImage& image, QPoint from, const QRect& area) {
+    std::vector<bool> seen(std::size_t(area.width()) * area.height(), false);
+    std::vector<QPoint> stack{from};
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        if (!area.contains(p) || !isDark(image.pixel(p)))
+            continue;
+        const std::size_t at = std::size_t(p.y() - area.top()) * area.width() + (p.x() - area.left());
+        if (seen[at])
+            continue;
+        seen[at] = true;
+        if (p.y() == area.top() || p.y() == area.bottom())
+            return true;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                stack.push_back(p + QPoint(dx, dy));
+    }
+    return false;
+}
+
+TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCross) {
+    QTemporaryDir dir;
+    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
+    MechanicalPitchTest test(START, END);
+    ASSERT_TRUE(test.generate(canvas));
+    const QImage image = pixelsOf(canvas, dir);
+    const PitchTestLayout layout(1000, 510);
+    for (unsigned int i = 0; i < 10; ++i) {
+        const int y = int(layout.stripY(i));
+        const QRect strip(10, y, 980, int(layout.stripHeight()));
+        // Ink of the figures: dark where the strip's pattern (its top row) is white. The black
+        // thirds run the strip's whole height, so a figure that touches one reaches its edges.
+        int figurePixels = 0;
+        for (int py = strip.top() + 1; py < strip.bottom(); ++py) {
+            for (int px = strip.left(); px <= strip.right(); ++px) {
+                if (!isDark(image.pixel(px, py)) || !isWhite(image.pixel(px, y)))
+                    continue;
+                ++figurePixels;
+                ASSERT_FALSE(darkReachesTopOrBottom(image, QPoint(px, py), strip))
+                    << "strip " << i + 1 << ": the label touches a black third at " << px << ", " << py;
+            }
+        }
+        EXPECT_GT(figurePixels, 20) << "strip " << i + 1;
+    }
+}
+
 TEST_F(MechanicalPitchTestChart, LabelsGiveThePitchOfEvenlySteppedLensSizes) {
     // 40 to 49 lenses per inch: the labels between are not whole numbers.
     const double start = 1.0 / 40, end = 1.0 / 49, step = (end - start) / 9;
