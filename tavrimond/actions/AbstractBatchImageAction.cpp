@@ -9,6 +9,8 @@
 #include "common/gui/SimpleMessageBox.h"
 #include "common/gui/WaitingWidget.h"
 #include "data/BokehData.h"
+#include "data/ProjectData.h"
+#include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/ExportFileNames.h"
 
 #include <QDir>
@@ -90,6 +92,27 @@ bool AbstractBatchImageAction::hasImages() const {
         if (file)
             return true;
     return false;
+}
+
+bool AbstractBatchImageAction::checkImages(bool programBox) const {
+    if (hasImages())
+        return true;
+    inform(tr("No images loaded in the project."), programBox);
+    return false;
+}
+
+std::optional<AbstractBatchImageAction::RefocusParameters>
+AbstractBatchImageAction::usableRefocusParameters(const std::shared_ptr<ProjectData>& project, bool programBox) const {
+    if (!project || !project->bokeh()) {
+        inform(tr("No bokeh parameters available."), programBox);
+        return std::nullopt;
+    }
+    const RefocusParameters parameters = refocusParameters(*project->bokeh());
+    if (!BokehToggleAction::isUsableBlur(parameters.blur)) {
+        inform(tr("The blur amount must be a positive number."), programBox);
+        return std::nullopt;
+    }
+    return parameters;
 }
 
 QList<std::shared_ptr<FileData>> AbstractBatchImageAction::allFiles() const {

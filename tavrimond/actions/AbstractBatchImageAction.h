@@ -25,6 +25,7 @@ class QWidget;
 namespace tavrimond {
 
 class BokehData;
+class ProjectData;
 
 class AbstractBatchImageAction : public QAction, public Observer<FilesData> {
     Q_OBJECT
@@ -65,6 +66,12 @@ protected:
     void detachRunningBatch();
     QWidget* parentWidget() const;
     bool hasImages() const;
+    // Whether the list holds an image; when it holds none, the user is told so.
+    bool checkImages(bool programBox) const;
+    // The project's refocus settings when a refocus can use them; otherwise the user is told why
+    // and there are none.
+    std::optional<RefocusParameters> usableRefocusParameters(const std::shared_ptr<ProjectData>& project,
+                                                             bool programBox) const;
     // Every record of the file list, in order; disabled images too.
     QList<std::shared_ptr<FileData>> allFiles() const;
 

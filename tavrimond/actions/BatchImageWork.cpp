@@ -4,6 +4,7 @@
 #include "data/FileData.h"
 #include "depth/BokehProcessor.h"
 #include "depth/DepthProcessor.h"
+#include "tavrimond/actions/GeneratedImages.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -28,24 +29,13 @@ void onGuiThread(const std::shared_ptr<FileData>& file, std::function<void()> ch
 void storeDepth(const std::shared_ptr<FileData>& file, const QByteArray& thumbnail, const QByteArray& preview,
                 bool onlyIfMissing) {
     onGuiThread(file, [file, thumbnail, preview, onlyIfMissing] {
-        if (onlyIfMissing && file->isDepthThumbnailGenerated())
-            return;
-        file->beginDataChange();
-        file->setDepthThumbnail(thumbnail);
-        file->setDepthImage(preview);
-        file->setDepthThumbnailGenerated(true);
-        file->endDataChange();
+        if (!onlyIfMissing || !file->isDepthThumbnailGenerated())
+            GeneratedImages::storeDepthMap(*file, thumbnail, preview);
     });
 }
 
 void storeRefocused(const std::shared_ptr<FileData>& file, const QByteArray& thumbnail, const QByteArray& preview) {
-    onGuiThread(file, [file, thumbnail, preview] {
-        file->beginDataChange();
-        file->setBokehThumbnail(thumbnail);
-        file->setBokehImage(preview);
-        file->setBokehImageGenerated(true);
-        file->endDataChange();
-    });
+    onGuiThread(file, [file, thumbnail, preview] { GeneratedImages::storeRefocusedImage(*file, thumbnail, preview); });
 }
 
 BatchImageWork::Outcome encodeAndWrite(const QImage& image, const char* format, int quality, const QString& path) {

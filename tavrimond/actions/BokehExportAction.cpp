@@ -1,8 +1,5 @@
 #include "tavrimond/actions/BokehExportAction.h"
 
-#include "data/BokehData.h"
-#include "data/ProjectData.h"
-#include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/ExportFileNames.h"
 
 namespace tavrimond {
@@ -20,16 +17,14 @@ void BokehExportAction::setProject(const std::shared_ptr<ProjectData>& newProjec
 
 void BokehExportAction::onTriggered() {
     detachRunningBatch();
-    if (!hasImages())
-        return inform(tr("No images loaded in the project."), true);
-    if (!project || !project->bokeh())
-        return inform(tr("No bokeh parameters available."), true);
-    const RefocusParameters parameters = refocusParameters(*project->bokeh());
-    if (!BokehToggleAction::isUsableBlur(parameters.blur))
-        return inform(tr("The blur amount must be a positive number."), true);
+    if (!checkImages(true))
+        return;
+    const auto parameters = usableRefocusParameters(project, true);
+    if (!parameters)
+        return;
     if (auto chosen = chooseExport(ExportFileNames::REFOCUS_PATTERN))
         startBatch(chosen->work,
-                   BatchImageWork::refocusExport(std::move(chosen->target), parameters.focusPoint, parameters.blur));
+                   BatchImageWork::refocusExport(std::move(chosen->target), parameters->focusPoint, parameters->blur));
 }
 
 } // namespace tavrimond

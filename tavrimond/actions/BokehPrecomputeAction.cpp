@@ -1,9 +1,5 @@
 #include "tavrimond/actions/BokehPrecomputeAction.h"
 
-#include "data/BokehData.h"
-#include "data/ProjectData.h"
-#include "tavrimond/actions/BokehToggleAction.h"
-
 namespace tavrimond {
 
 BokehPrecomputeAction::BokehPrecomputeAction(std::shared_ptr<FilesData> files, QObject* parent)
@@ -29,17 +25,13 @@ void BokehPrecomputeAction::onTriggered() {
     if (!files)
         return;
     detachRunningBatch();
-    if (!project || !project->bokeh())
-        return inform(tr("No bokeh parameters available."), false);
-    const RefocusParameters parameters = refocusParameters(*project->bokeh());
-    if (!BokehToggleAction::isUsableBlur(parameters.blur))
-        return inform(tr("The blur amount must be a positive number."), false);
-    if (!hasImages())
-        return inform(tr("No images loaded in the project."), false);
+    const auto parameters = usableRefocusParameters(project, false);
+    if (!parameters || !checkImages(false))
+        return;
     const auto work = getFilesToProcess();
     if (work.isEmpty())
         return inform(tr("All refocused images have already been generated with current parameters."), false);
-    startBatch(work, BatchImageWork::refocusPreview(parameters.focusPoint, parameters.blur));
+    startBatch(work, BatchImageWork::refocusPreview(parameters->focusPoint, parameters->blur));
 }
 
 } // namespace tavrimond

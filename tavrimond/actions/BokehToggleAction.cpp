@@ -2,8 +2,8 @@
 
 #include "data/FileData.h"
 #include "depth/BokehProcessor.h"
+#include "tavrimond/actions/GeneratedImages.h"
 
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QSize>
 
@@ -41,47 +41,24 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
 
     // A depth map computed on the way is kept even when the generation was superseded: it is
     // correct whatever the focus, and saves the next run its estimation.
-    auto* depthWatcher = new QFutureWatcher<BokehProcessor::Outcome>(this);
-    connect(depthWatcher, &QFutureWatcherBase::finished, this, [this, depthWatcher, file, controller] {
-        depthWatcher->deleteLater();
-        const BokehProcessor::Outcome outcome = outcomeOf(depthWatcher->future(), tr("Cancelled"));
+    whenFinished(depthStage, [this, file, controller](const QFuture<BokehProcessor::Outcome>& future) {
+        const BokehProcessor::Outcome outcome = outcomeOf(future, tr("Cancelled"));
         if (outcome) {
-            if (!file->isDepthThumbnailGenerated()) {
-                file->beginDataChange();
-                file->setDepthThumbnail(outcome->thumbnail);
-                file->setDepthImage(outcome->preview);
-                file->setDepthThumbnailGenerated(true);
-                file->endDataChange();
-            }
+            if (!file->isDepthThumbnailGenerated())
+                GeneratedImages::storeDepthMap(*file, outcome->thumbnail, outcome->preview);
             return;
         }
+        if (isCurrent(file, controller))
+            failGeneration(outcome.error());
+    });
+    whenFinished(refocusStage, [this, file, controller](const QFuture<BokehProcessor::Outcome>& future) {
         if (!isCurrent(file, controller))
             return;
-        endGeneration();
-        emit generationFailed(outcome.error());
+        finishGeneration(file, outcomeOf(future, tr("Cancelled")),
+                         [](FileData& stored, const BokehProcessor::Result& result) {
+                             GeneratedImages::storeRefocusedImage(stored, result.thumbnail, result.preview);
+                         });
     });
-
-    auto* refocusWatcher = new QFutureWatcher<BokehProcessor::Outcome>(this);
-    connect(refocusWatcher, &QFutureWatcherBase::finished, this, [this, refocusWatcher, file, controller] {
-        refocusWatcher->deleteLater();
-        if (!isCurrent(file, controller))
-            return;
-        const BokehProcessor::Outcome outcome = outcomeOf(refocusWatcher->future(), tr("Cancelled"));
-        endGeneration();
-        if (!outcome) {
-            emit generationFailed(outcome.error());
-            return;
-        }
-        file->beginDataChange();
-        file->setBokehThumbnail(outcome->thumbnail);
-        file->setBokehImage(outcome->preview);
-        file->setBokehImageGenerated(true);
-        file->endDataChange();
-        emit generationCompleted(file);
-    });
-
-    depthWatcher->setFuture(depthStage);
-    refocusWatcher->setFuture(refocusStage);
 }
 
 } // namespace tavrimond

@@ -13,8 +13,8 @@ DepthExportAction::DepthExportAction(std::shared_ptr<FilesData> files, QObject* 
 
 void DepthExportAction::onTriggered() {
     detachRunningBatch();
-    if (!hasImages())
-        return inform(tr("No images loaded in the project."), true);
+    if (!checkImages(true))
+        return;
     if (auto chosen = chooseExport(ExportFileNames::DEPTH_PATTERN))
         startBatch(chosen->work, BatchImageWork::depthExport(std::move(chosen->target)));
 }

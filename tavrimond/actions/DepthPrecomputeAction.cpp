@@ -20,8 +20,8 @@ void DepthPrecomputeAction::onTriggered() {
     if (!files)
         return;
     detachRunningBatch();
-    if (!hasImages())
-        return inform(tr("No images loaded in the project."), false);
+    if (!checkImages(false))
+        return;
     const auto work = getFilesToProcess();
     if (work.isEmpty())
         return inform(tr("All depth maps have already been generated."), false);

@@ -2,8 +2,8 @@
 
 #include "data/FileData.h"
 #include "depth/DepthProcessor.h"
+#include "tavrimond/actions/GeneratedImages.h"
 
-#include <QFutureWatcher>
 #include <QIcon>
 #include <QSize>
 
@@ -32,29 +32,15 @@ void DepthToggleAction::process(const std::shared_ptr<FileData>& file) {
     const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     DepthProcessor processor(controller);
-    QFuture<DepthProcessor::Result> future = processor.run(file, WORKING_SIZE);
-
-    // The watcher, a child of the action, delivers every end (also a cancelled or throwing future)
-    // on the GUI thread, and dies with the action so that nothing arrives afterwards.
-    auto* watcher = new QFutureWatcher<DepthProcessor::Result>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, file, controller] {
-        watcher->deleteLater();
+    const QFuture<DepthProcessor::Result> estimate = processor.run(file, WORKING_SIZE);
+    whenFinished(estimate, [this, file, controller](const QFuture<DepthProcessor::Result>& future) {
         if (!isCurrent(file, controller))
             return;
-        const DepthProcessor::Result result = outcomeOf(watcher->future(), tr("Depth estimation interrupted"));
-        endGeneration();
-        if (!result) {
-            emit generationFailed(result.error());
-            return;
-        }
-        file->beginDataChange();
-        file->setDepthThumbnail(result->depthThumbBlob);
-        file->setDepthImage(result->depthPreviewBlob);
-        file->setDepthThumbnailGenerated(true);
-        file->endDataChange();
-        emit generationCompleted(file);
+        finishGeneration(file, outcomeOf(future, tr("Depth estimation interrupted")),
+                         [](FileData& stored, const DepthProcessor::DepthResult& result) {
+                             GeneratedImages::storeDepthMap(stored, result.depthThumbBlob, result.depthPreviewBlob);
+                         });
     });
-    watcher->setFuture(future);
 }
 
 } // namespace tavrimond

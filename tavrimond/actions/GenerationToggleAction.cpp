@@ -37,6 +37,11 @@ std::shared_ptr<StatusController> GenerationToggleAction::beginGeneration(const 
     return controller;
 }
 
+void GenerationToggleAction::failGeneration(const QString& error) {
+    endGeneration();
+    emit generationFailed(error);
+}
+
 bool GenerationToggleAction::isCurrent(const std::shared_ptr<FileData>& file,
                                        const std::shared_ptr<StatusController>& controller) const {
     return currentFile && currentFile == file && statusController == controller;

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QFuture>
+#include <QFutureWatcher>
 #include <QString>
 
 #include <exception>
@@ -45,6 +46,19 @@ protected:
     bool isCurrent(const std::shared_ptr<FileData>& file, const std::shared_ptr<StatusController>& controller) const;
     // The current generation has delivered its outcome.
     void endGeneration() { currentFile.reset(); }
+    // Ends the current generation as failed, with the reason.
+    void failGeneration(const QString& error);
+    // Ends the current generation with its outcome: a failure is announced; a result is stored in
+    // the file by `store` (called with the file and the result) and announced as completed.
+    template <typename T, typename Store>
+    void finishGeneration(const std::shared_ptr<FileData>& file, const std::expected<T, QString>& outcome,
+                          Store store);
+
+    // Calls `onEnd` with the future on the GUI thread once it has ended (also cancelled or
+    // throwing), through a watcher that is a child of the action and dies with it, so that
+    // nothing arrives once the action is gone.
+    template <typename R, typename OnEnd>
+    void whenFinished(const QFuture<R>& future, OnEnd onEnd);
 
     // The value of a finished future of std::expected; a cancelled or throwing future gives
     // `whenCancelled` or the exception's text.
@@ -56,6 +70,26 @@ private:
     std::shared_ptr<FileData> currentFile;
     std::shared_ptr<StatusController> statusController;
 };
+
+template <typename T, typename Store>
+void GenerationToggleAction::finishGeneration(const std::shared_ptr<FileData>& file,
+                                              const std::expected<T, QString>& outcome, Store store) {
+    if (!outcome)
+        return failGeneration(outcome.error());
+    endGeneration();
+    store(*file, *outcome);
+    emit generationCompleted(file);
+}
+
+template <typename R, typename OnEnd>
+void GenerationToggleAction::whenFinished(const QFuture<R>& future, OnEnd onEnd) {
+    auto* watcher = new QFutureWatcher<R>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [watcher, onEnd = std::move(onEnd)] {
+        watcher->deleteLater();
+        onEnd(watcher->future());
+    });
+    watcher->setFuture(future);
+}
 
 template <typename T>
 std::expected<T, QString> GenerationToggleAction::outcomeOf(const QFuture<std::expected<T, QString>>& future,
