@@ -94,6 +94,14 @@ bool AbstractBatchImageAction::hasImages() const {
     return false;
 }
 
+QList<std::shared_ptr<FileData>> AbstractBatchImageAction::filesWithout(bool (FileData::*has)() const) const {
+    QList<std::shared_ptr<FileData>> work;
+    for (const auto& file : allFiles())
+        if (!(file.get()->*has)())
+            work << file;
+    return work;
+}
+
 bool AbstractBatchImageAction::checkImages(bool programBox) const {
     if (hasImages())
         return true;

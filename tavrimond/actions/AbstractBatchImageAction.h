@@ -74,6 +74,8 @@ protected:
                                                              bool programBox) const;
     // Every record of the file list, in order; disabled images too.
     QList<std::shared_ptr<FileData>> allFiles() const;
+    // The records, in order, that lack what `has` looks for.
+    QList<std::shared_ptr<FileData>> filesWithout(bool (FileData::*has)() const) const;
 
     // An information box titled with the action's title; the export actions use the program's box.
     void inform(const QString& text, bool programBox) const;

@@ -17,7 +17,6 @@ namespace tavrimond {
 
 namespace {
 
-const QSize PREVIEW_SIZE(2000, 2000);
 const QSize FULL_SIZE(-1, -1);
 
 // File records belong to the GUI thread, which paints from them: every change is carried out
@@ -96,7 +95,7 @@ BatchImageWork::Function refocusWork(QSize size, QPointF focusPoint, float blur,
 } // namespace
 
 BatchImageWork::Function BatchImageWork::depthPreview() {
-    return depthWork(PREVIEW_SIZE, std::nullopt);
+    return depthWork(GeneratedImages::PREVIEW_SIZE, std::nullopt);
 }
 
 BatchImageWork::Function BatchImageWork::depthExport(Target target) {
@@ -104,7 +103,7 @@ BatchImageWork::Function BatchImageWork::depthExport(Target target) {
 }
 
 BatchImageWork::Function BatchImageWork::refocusPreview(QPointF focusPoint, float blur) {
-    return refocusWork(PREVIEW_SIZE, focusPoint, blur, std::nullopt);
+    return refocusWork(GeneratedImages::PREVIEW_SIZE, focusPoint, blur, std::nullopt);
 }
 
 BatchImageWork::Function BatchImageWork::refocusExport(Target target, QPointF focusPoint, float blur) {

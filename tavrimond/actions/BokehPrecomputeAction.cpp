@@ -14,11 +14,7 @@ void BokehPrecomputeAction::setProject(const std::shared_ptr<ProjectData>& newPr
 }
 
 QList<std::shared_ptr<FileData>> BokehPrecomputeAction::getFilesToProcess() const {
-    QList<std::shared_ptr<FileData>> work;
-    for (const auto& file : allFiles())
-        if (!file->isBokehImageGenerated())
-            work << file;
-    return work;
+    return filesWithout(&FileData::isBokehImageGenerated);
 }
 
 void BokehPrecomputeAction::onTriggered() {

@@ -5,17 +5,10 @@
 #include "tavrimond/actions/GeneratedImages.h"
 
 #include <QIcon>
-#include <QSize>
 
 #include <cmath>
 
 namespace tavrimond {
-
-namespace {
-
-const QSize WORKING_SIZE(2000, 2000);
-
-} // namespace
 
 BokehToggleAction::BokehToggleAction(QObject* parent) : GenerationToggleAction(parent) {
     setObjectName(QStringLiteral("focusViewToggleAction"));
@@ -37,7 +30,7 @@ void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoi
     const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     BokehProcessor processor(controller, focusPoint, blur);
-    auto [depthStage, refocusStage] = processor.run(file, WORKING_SIZE);
+    auto [depthStage, refocusStage] = processor.run(file, GeneratedImages::PREVIEW_SIZE);
 
     // A depth map computed on the way is kept even when the generation was superseded: it is
     // correct whatever the focus, and saves the next run its estimation.

@@ -9,11 +9,7 @@ DepthPrecomputeAction::DepthPrecomputeAction(std::shared_ptr<FilesData> files, Q
                                parent) {}
 
 QList<std::shared_ptr<FileData>> DepthPrecomputeAction::getFilesToProcess() const {
-    QList<std::shared_ptr<FileData>> work;
-    for (const auto& file : allFiles())
-        if (!file->isDepthThumbnailGenerated())
-            work << file;
-    return work;
+    return filesWithout(&FileData::isDepthThumbnailGenerated);
 }
 
 void DepthPrecomputeAction::onTriggered() {

@@ -5,16 +5,8 @@
 #include "tavrimond/actions/GeneratedImages.h"
 
 #include <QIcon>
-#include <QSize>
 
 namespace tavrimond {
-
-namespace {
-
-// Previews are computed at this size; the full size is only for exports.
-const QSize WORKING_SIZE(2000, 2000);
-
-} // namespace
 
 DepthToggleAction::DepthToggleAction(QObject* parent) : GenerationToggleAction(parent) {
     setObjectName(QStringLiteral("depthViewToggleAction"));
@@ -32,7 +24,7 @@ void DepthToggleAction::process(const std::shared_ptr<FileData>& file) {
     const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     DepthProcessor processor(controller);
-    const QFuture<DepthProcessor::Result> estimate = processor.run(file, WORKING_SIZE);
+    const QFuture<DepthProcessor::Result> estimate = processor.run(file, GeneratedImages::PREVIEW_SIZE);
     whenFinished(estimate, [this, file, controller](const QFuture<DepthProcessor::Result>& future) {
         if (!isCurrent(file, controller))
             return;

@@ -4,12 +4,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 
 namespace tavrimond {
 
 class FileData;
 
 namespace GeneratedImages {
+
+// Depth maps and refocused images shown in the window are computed at this size; the full size
+// is only for exports.
+inline const QSize PREVIEW_SIZE(2000, 2000);
 
 void storeDepthMap(FileData& file, const QByteArray& thumbnail, const QByteArray& preview);
 void storeRefocusedImage(FileData& file, const QByteArray& thumbnail, const QByteArray& preview);

@@ -7,21 +7,7 @@
 #include "tavrimond/gui/tools/BokehPlugin.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 
-#include <cmath>
-
 namespace tavrimond {
-
-namespace {
-
-std::optional<float> parseFloat(const QString& text) {
-    bool ok = false;
-    const float value = text.toFloat(&ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-} // namespace
 
 BokehViewMediator::BokehViewMediator(BokehPlugin* focusPlugin, BokehToggleAction* toggleAction,
                                      ThumbListViewMediator* thumbMediator, StatusMessagePlugin* statusPlugin,
@@ -43,14 +29,8 @@ void BokehViewMediator::setModel(const std::shared_ptr<ProjectData>& model) {
 void BokehViewMediator::getFocusParametersFromModel(QPointF& point, float& blur) const {
     point = QPointF(0.5, 0.5);
     blur = 0;
-    if (!project || !project->bokeh())
-        return;
-    const auto bokeh = project->bokeh();
-    blur = parseFloat(bokeh->blurAmount()).value_or(0.0f);
-    const auto x = parseFloat(bokeh->focusPoint().x());
-    const auto y = parseFloat(bokeh->focusPoint().y());
-    if (x && y)
-        point = QPointF(*x, *y);
+    if (project && project->bokeh())
+        BokehPlugin::readFocusParameters(*project->bokeh(), point, blur);
 }
 
 QString BokehViewMediator::progressText(const Status& status) {

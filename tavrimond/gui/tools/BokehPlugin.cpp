@@ -82,14 +82,19 @@ ValidationErrors BokehPlugin::getErrors() const {
     return errors;
 }
 
+void BokehPlugin::readFocusParameters(const BokehData& bokeh, QPointF& point, float& blur) {
+    blur = parseFloat(bokeh.blurAmount()).value_or(0.0f);
+    const auto x = parseFloat(bokeh.focusPoint().x());
+    const auto y = parseFloat(bokeh.focusPoint().y());
+    point = (x && y) ? QPointF(*x, *y) : QPointF(0.5, 0.5);
+}
+
 void BokehPlugin::loadFromModel() {
     if (!project || !project->bokeh())
         return;
-    const auto bokeh = project->bokeh();
-    blurValue = parseFloat(bokeh->blurAmount()).value_or(0.0f);
-    const auto x = parseFloat(bokeh->focusPoint().x());
-    const auto y = parseFloat(bokeh->focusPoint().y());
-    crossLocation = (x && y) ? normalizedToLocation(QPointF(*x, *y)) : normalizedToLocation(QPointF(0.5, 0.5));
+    QPointF point;
+    readFocusParameters(*project->bokeh(), point, blurValue);
+    crossLocation = normalizedToLocation(point);
 }
 
 void BokehPlugin::onBlurAmountChanged() {

@@ -48,6 +48,9 @@ public:
 
     // The normalised cross location and the blur, or the centre and 0 without a project.
     void getCurrentFocusParameters(QPointF& point, float& blur) const;
+    // The normalised focus point and the blur that the refocus settings hold: the centre where a
+    // coordinate is not a finite number, 0 where the blur is not.
+    static void readFocusParameters(const BokehData& bokeh, QPointF& point, float& blur);
     // The whole page in inches, or 0 x 0 without a project.
     QSizeF getPrintSize() const;
 
