@@ -84,6 +84,69 @@ FileUtils::SaveCancelDialog::SaveCancelDialog(QWidget* parent, const QString& ca
 
 FileUtils::SaveCancelDialog::~SaveCancelDialog() = default;
 
+FileUtils::OpenFilesDialog::OpenFilesDialog(QWidget* parent, const QString& caption, const QString& directory,
+                                            const QString& filter)
+    : QFileDialog(parent, caption, directory, filter) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFiles);
+    setFilter(this->filter() | QDir::System);
+}
+
+FileUtils::OpenFilesDialog::~OpenFilesDialog() = default;
+
+QStringList FileUtils::OpenFilesDialog::namesInField(const QString& text, const QString& folder) {
+    QStringList names;
+    if (!text.contains(QLatin1Char('"'))) {
+        if (!text.trimmed().isEmpty())
+            names << text;
+    } else {
+        // "a.png" "b.png": the names are the odd pieces between the quotes.
+        const QStringList pieces = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < pieces.size(); i += 2) {
+            if (!pieces[i].isEmpty())
+                names << pieces[i];
+        }
+    }
+    const QDir base(folder);
+    for (QString& name : names) {
+        if (name == QLatin1String("~") || name.startsWith(QLatin1String("~/")))
+            name = QDir::homePath() + name.mid(1);
+        name = QDir::cleanPath(base.absoluteFilePath(name));
+    }
+    return names;
+}
+
+namespace {
+QStringList fileNames(const QStringList& paths) {
+    QStringList names;
+    for (const QString& path : paths)
+        names << QFileInfo(path).fileName();
+    return names;
+}
+} // namespace
+
+void FileUtils::OpenFilesDialog::accept() {
+    auto* field = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QStringList names = field ? namesInField(field->text(), directory().absolutePath()) : QStringList();
+    // Picked in the list, the field holds the picked names without their folder: the selection
+    // has the whole paths. Typed names that only partly selected rows are taken as typed.
+    const QStringList selected = selectedFiles();
+    if (names.isEmpty() || (!selected.isEmpty() && fileNames(selected) == fileNames(names)))
+        names = selected;
+    if (names.isEmpty())
+        return;
+    if (names.size() == 1 && QFileInfo(names.first()).isDir()) {
+        setDirectory(names.first());
+        if (field)
+            field->clear();
+        return;
+    }
+    chosen = names;
+    // QFileDialog::accept would check its own answer again, the selected rows.
+    QDialog::accept();
+}
+
 QString FileUtils::getSaveFile(QWidget* parent, const QString& title, const QString& settingsFile,
                                const QString& folderKey, const QString& filter, const QString& defaultFileName,
                                DialogCustomization customization) {
@@ -146,14 +209,11 @@ QStringList FileUtils::getOpenFiles(QWidget* parent, const QString& title, const
                                     DialogCustomization customization) {
     SessionSettings settings(settingsFile);
     FileIconProvider icons; // outlives the dialog, see getSaveFile
-    QFileDialog dialog(parent, title, startFolder(settings, folderKey), filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
+    OpenFilesDialog dialog(parent, title, startFolder(settings, folderKey), filter);
     prepare(dialog, icons, customization);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    const QStringList selected = dialog.selectedFiles();
+    const QStringList selected = dialog.chosenFiles();
     if (!selected.isEmpty())
         rememberFolder(settings, folderKey, selected.first());
     const QStringList extensions = extractExtensions(filter);

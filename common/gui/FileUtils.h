@@ -29,11 +29,39 @@ public:
 QString getSaveFile(QWidget* parent, const QString& title, const QString& settingsFile, const QString& folderKey,
                     const QString& filter, const QString& defaultFileName, DialogCustomization customization = {});
 
+// Multi-file open dialog whose answer is the names in its file-name field, in their order (the
+// dialog writes the names picked in its list there too). Qt's own answer is the rows selected in
+// the list when there are any, else the typed names, and typed names select rows only once the
+// list, filled from a thread of its own, holds them: the same typed names gave a different
+// answer from run to run. Entries that are not regular files (a link to a device, a pipe) are
+// listed too, so that whoever asked can name them instead of their vanishing from the list.
+class OpenFilesDialog : public QFileDialog {
+    Q_OBJECT
+public:
+    OpenFilesDialog(QWidget* parent, const QString& caption, const QString& directory, const QString& filter);
+    ~OpenFilesDialog() override;
+
+    // One folder alone is opened, as the dialog does with a folder's name; any other answer
+    // closes the dialog with those names. A field left empty gives the selected files.
+    void accept() override;
+    // The names of the accepted answer, absolute, in the field's order.
+    QStringList chosenFiles() const { return chosen; }
+
+    // The names in a file-name field: the whole text, or every name between double quotes when
+    // it has any; relative names lie in folder, and "~" stands for the home folder.
+    static QStringList namesInField(const QString& text, const QString& folder);
+
+private:
+    QStringList chosen;
+};
+
 // Asks for one existing file, starting in and remembering the folder under folderKey.
 QString getOpenFile(QWidget* parent, const QString& title, const QString& settingsFile, const QString& folderKey,
                     const QString& filter, DialogCustomization customization = {});
 
-// Asks for several existing files; files without one of the filter's extensions are dropped.
+// Asks for several files (OpenFilesDialog), in the order the dialog shows them; files without
+// one of the filter's extensions are dropped. The files are not checked otherwise: a name may
+// be gone by now, or not a regular file.
 QStringList getOpenFiles(QWidget* parent, const QString& title, const QString& settingsFile,
                          const QString& folderKey, const QString& filter, DialogCustomization customization = {});
 

@@ -22,11 +22,16 @@ public:
 
 protected:
     // The picked images in their final order (reversed when the box was checked); empty when
-    // the dialog was cancelled or nothing usable was picked.
+    // the dialog was cancelled or nothing usable was picked. Picked names that are not regular
+    // files are left out and named, with the reason, in one warning box.
     QStringList selectImages();
 
     // Appends one new source image per path to the sequence, in order.
     static void appendImages(FilesData& files, const QStringList& paths);
+
+private:
+    // The regular files of the paths, in order; the others are named in one warning box.
+    QStringList keepRegularFiles(const QStringList& paths);
 };
 
 } // namespace tavrimond

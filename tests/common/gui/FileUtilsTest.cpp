@@ -312,6 +312,26 @@ TEST_F(FileUtilsTest, OpenFilesKeepsOnlyTheFilterExtensionsInSelectionOrder) {
     EXPECT_EQ(storedFolder().toString(), folder);
 }
 
+TEST(OpenFilesDialogTest, TheFieldsNamesInTheirOrderRelativeToTheFolder) {
+    struct Case {
+        QString text;
+        QStringList names;
+    };
+    const QString home = QDir::homePath();
+    const Case cases[] = {
+        {"one.png", {"/views/one.png"}},
+        {"name with spaces.png", {"/views/name with spaces.png"}},
+        {"\"b.png\" \"a.png\" \"b.png\"", {"/views/b.png", "/views/a.png", "/views/b.png"}},
+        {"\"/elsewhere/x.jpg\" \"sub/../y.tif\"", {"/elsewhere/x.jpg", "/views/y.tif"}},
+        {"~/z.png", {home + "/z.png"}},
+        {"\"\" \"c.png\"", {"/views/c.png"}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FileUtils::OpenFilesDialog::namesInField(c.text, "/views"), c.names) << c.text.toStdString();
+}
+
 TEST_F(FileUtilsTest, OpenFilesWithAFilterWithoutExtensionsKeepsNothingButRemembers) {
     const QString other = root.filePath("other");
     QDir().mkpath(other);

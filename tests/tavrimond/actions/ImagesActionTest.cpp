@@ -1,12 +1,15 @@
 // "Load images..." and "Add images...": replace or append, the reverse-order box, the names the
 // dialog keeps, and a cancelled dialog that changes nothing. Also "Load interlaced image...".
 #include "ActionTestSupport.h"
+#include "tests/support/BadViewFiles.h"
 
 #include "tavrimond/actions/AddImagesAction.h"
 #include "tavrimond/actions/LoadImagesAction.h"
 #include "tavrimond/actions/LoadInterlacedImageAction.h"
 
+#include <QListView>
 #include <QSignalSpy>
+#include <QTest>
 
 namespace tavrimond {
 namespace {
@@ -171,6 +174,119 @@ TEST_F(ImagesActionTest, ACancelledOrUselessPickKeepsTheSequenceAndItsSavedState
     load.execute();
     add.execute();
     script.expectDone();
+}
+
+// Rows the dialog's list shows for its folder (its model lists the folder on its own thread).
+int listedRows(QFileDialog* dialog) {
+    auto* list = dialog->findChild<QListView*>("listView");
+    return list && list->model() ? list->model()->rowCount(list->rootIndex()) : 0;
+}
+
+// Types the names into the file-name field key by key, as a person does, either at once or
+// after the list has been filled, and presses the accept button.
+ModalScript::Step typeAndAccept(const QStringList& names, int waitForRows) {
+    return [=](QWidget* modal) {
+        QFileDialog* dialog = asFileDialog(modal);
+        if (!dialog)
+            return modal->close(), void();
+        if (waitForRows > 0)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listedRows(dialog) >= waitForRows; }, 20000));
+        auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+        // Typed into the field that has the focus, as a person types: the dialog writes the names
+        // picked in its list into the field only while the field has no focus.
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+        field->setFocus();
+        EXPECT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, quoted(names));
+        static_cast<QDialog*>(dialog)->accept();
+    };
+}
+
+// Views that cannot be read, and names that are no views at all, in one folder.
+class UnreadableViewsTest : public ImagesActionTest {
+protected:
+    void SetUp() override {
+        ImagesActionTest::SetUp();
+        folder = home.filePath("views");
+        QDir().mkpath(folder);
+        SessionSettings::instance()->setValue("lastOpenDir", folder);
+        writeImageFile(path("good.png"));
+        writeTruncatedJpeg(path("truncated.jpg"));
+        writeEmptyFile(path("bad.png"));
+        writeTextFile(path("text.png"));
+        linkToDevice(path("zero.png"));
+        makePipe(path("pipe.png"));
+        makeFolder(path("folder.png"));
+    }
+
+    // The sequence a fresh project gets from "Load images..." with the dialog step, and the
+    // warning box that followed it.
+    QStringList load(const ModalScript::Step& step, BoxSeen* box) {
+        std::shared_ptr<ProjectData> project = smallProject({});
+        LoadImagesAction load;
+        load.setModel(project->print());
+        ModalScript script({step, answerBox(QMessageBox::Ok, box)});
+        load.trigger();
+        script.expectDone();
+        return paths(*project->print()->image()->files());
+    }
+};
+
+TEST_F(UnreadableViewsTest, TypedNamesGiveTheSameSequenceEveryTimeAndOneBoxNamesTheRefused) {
+    const QStringList typed{"truncated.jpg", "bad.png", "zero.png", "text.png", "pipe.png", "folder.png", "good.png"};
+    const QStringList expected{path("truncated.jpg"), path("bad.png"), path("text.png"), path("good.png")};
+    const QString refused = "These files were not added:\n\n"
+                            "zero.png: it is a device, not a regular file\n"
+                            "pipe.png: it is a pipe, not a regular file\n"
+                            "folder.png: it is a folder, not a regular file";
+    // Typed at once, while the dialog still lists its folder, or once it has: the same answer.
+    for (const int waitForRows : {0, 7}) {
+        for (int run = 1; run <= 5; ++run) {
+            SCOPED_TRACE(QString("run %1, waiting for %2 rows").arg(run).arg(waitForRows).toStdString());
+            BoxSeen box;
+            EXPECT_EQ(load(typeAndAccept(typed, waitForRows), &box), expected);
+            EXPECT_EQ(box.title, "Warning");
+            EXPECT_EQ(box.icon, QMessageBox::Warning);
+            EXPECT_EQ(box.text, refused);
+        }
+    }
+}
+
+TEST_F(UnreadableViewsTest, PickingTheWholeListShowsTheLinkToADeviceAndNamesIt) {
+    BoxSeen box;
+    const QStringList sequence = load(
+        [](QWidget* modal) {
+            QFileDialog* dialog = asFileDialog(modal);
+            if (!dialog)
+                return modal->close(), void();
+            // The folder, the link, the pipe and the four files are all listed.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listedRows(dialog) == 7; }, 20000)) << listedRows(dialog);
+            auto* list = dialog->findChild<QListView*>("listView");
+            list->setFocus();
+            list->selectAll();
+            static_cast<QDialog*>(dialog)->accept();
+        },
+        &box);
+    // In the list's order; the dialog leaves a folder picked in the list out of its answer.
+    EXPECT_EQ(sequence, QStringList({path("bad.png"), path("good.png"), path("text.png"), path("truncated.jpg")}));
+    EXPECT_EQ(box.text, "These files were not added:\n\n"
+                        "pipe.png: it is a pipe, not a regular file\n"
+                        "zero.png: it is a device, not a regular file")
+        << box.text.toStdString();
+}
+
+TEST_F(UnreadableViewsTest, OneRefusedNameAloneAddsNothingAndSaysSo) {
+    std::shared_ptr<ProjectData> project = smallProject({path("good.png")});
+    AddImagesAction add;
+    add.setModel(project->print());
+    BoxSeen box;
+    ModalScript script({acceptFile(quoted({"zero.png"})), answerBox(QMessageBox::Ok, &box)});
+    add.trigger();
+    script.expectDone();
+    EXPECT_EQ(box.text, "This file was not added:\n\nzero.png: it is a device, not a regular file");
+    EXPECT_EQ(paths(*project->print()->image()->files()), QStringList({path("good.png")}));
+    EXPECT_TRUE(project->saved());
 }
 
 TEST_F(ImagesActionTest, LoadInterlacedImageStoresThePathOnlyWhenItChanges) {

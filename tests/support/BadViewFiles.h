@@ -1,0 +1,70 @@
+// Small view files the window cannot read, made by the tests themselves: an empty file, a text
+// file named like a picture, a JPEG cut short, a link to a device, a pipe and a folder.
+#pragma once
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace tavrimond::testing {
+
+// A picture with a pattern in every part, so that a cut-short copy shows where decoding stopped.
+inline QImage patternImage(QSize size = QSize(160, 120)) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int band = 0; band < 8; ++band)
+        painter.fillRect(QRect(0, band * size.height() / 8, size.width(), size.height() / 8 + 1),
+                         QColor::fromHsv(band * 45, 200, 230));
+    painter.end();
+    return image;
+}
+
+inline QString writeImageFile(const QString& path, QSize size = QSize(160, 120)) {
+    EXPECT_TRUE(patternImage(size).save(path)) << path.toStdString();
+    return path;
+}
+
+inline QString writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+    return path;
+}
+
+inline QString writeEmptyFile(const QString& path) { return writeBytes(path, {}); }
+
+inline QString writeTextFile(const QString& path) { return writeBytes(path, "These are words, not pixels.\n"); }
+
+// A baseline JPEG that ends part-way through its pixels: its top decodes, its bottom does not.
+inline QString writeTruncatedJpeg(const QString& path, QSize size = QSize(160, 120)) {
+    QByteArray whole;
+    {
+        QBuffer buffer(&whole);
+        buffer.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(patternImage(size).save(&buffer, "JPG", 95));
+    }
+    return writeBytes(path, whole.left(whole.size() / 2));
+}
+
+inline QString linkToDevice(const QString& path, const QString& device = QStringLiteral("/dev/zero")) {
+    EXPECT_TRUE(QFile::link(device, path)) << path.toStdString();
+    return path;
+}
+
+inline QString makePipe(const QString& path) {
+    EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0) << path.toStdString();
+    return path;
+}
+
+inline QString makeFolder(const QString& path) {
+    EXPECT_TRUE(QDir().mkpath(path)) << path.toStdString();
+    return path;
+}
+
+} // namespace tavrimond::testing
