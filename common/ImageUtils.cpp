@@ -200,6 +200,10 @@ QPixmap loadPixmap(const QString& path) {
     return QPixmap::fromImageReader(&reader);
 }
 
+QImage errorImage(int size) {
+    return placeholder(std::max(1, size));
+}
+
 QByteArray imageToBlob(const QImage& image) {
     QByteArray bytes;
     if (image.isNull())

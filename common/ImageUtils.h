@@ -37,6 +37,8 @@ QImage loadImage(const QString& path);
 // The same as pixmaps (GUI thread only); the placeholder is fitted into 24 × 24.
 QPixmap loadPixmap(const QString& path, const int& size, Qt::AspectRatioMode mode);
 QPixmap loadPixmap(const QString& path);
+// The error placeholder the loaders give for an unreadable file, fitted into size × size.
+QImage errorImage(int size);
 
 // JPEG at quality 90; empty when the image cannot be encoded.
 QByteArray imageToBlob(const QImage& image);

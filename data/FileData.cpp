@@ -30,6 +30,7 @@ void FileData::copyFields(const FileData& other) {
     m_depthImage = other.m_depthImage;
     m_refocusedThumbnail = other.m_refocusedThumbnail;
     m_refocusedImage = other.m_refocusedImage;
+    m_readFailure = other.m_readFailure;
     m_enabled = other.m_enabled;
     m_thumbnailGenerated = other.m_thumbnailGenerated;
     m_depthThumbnailGenerated = other.m_depthThumbnailGenerated;
@@ -88,6 +89,11 @@ void FileData::setBokehThumbnail(const QByteArray& refocusedThumbnail) {
 void FileData::setBokehImage(const QByteArray& refocusedImage) {
     m_refocusedImage = refocusedImage;
     emitItemChanged(RefocusedImageRole);
+}
+
+void FileData::setReadFailure(const QString& readFailure) {
+    m_readFailure = readFailure;
+    emitItemChanged(ReadFailureRole);
 }
 
 void FileData::setThumbnailGenerated(bool generated) {

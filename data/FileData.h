@@ -1,5 +1,6 @@
 // One source image of the sequence: its path and name, whether it takes part in interlacing,
-// and the encoded thumbnail, preview, depth and refocused images cached for it.
+// the encoded thumbnail, preview, depth and refocused images cached for it, and why its file
+// could not be read when those were made.
 #pragma once
 
 #include <QByteArray>
@@ -30,6 +31,7 @@ public:
         DepthImageRole,
         RefocusedThumbnailRole,
         RefocusedImageRole,
+        ReadFailureRole,
     };
     Q_ENUM(Role)
 
@@ -57,6 +59,10 @@ public:
     QByteArray refocusedThumbnail() const { return m_refocusedThumbnail; }
     QByteArray refocusedImage() const { return m_refocusedImage; }
 
+    // Why the image file could not be read as a whole when its thumbnail and preview were made
+    // (their pictures then show the error mark, or what could be decoded); empty when it was read.
+    const QString& readFailure() const { return m_readFailure; }
+
     bool isThumbnailGenerated() const { return m_thumbnailGenerated; }
     bool isDepthThumbnailGenerated() const { return m_depthThumbnailGenerated; }
     bool isBokehImageGenerated() const { return m_bokehImageGenerated; }
@@ -73,6 +79,9 @@ public:
     void setDepthImage(const QByteArray& depthImage);
     void setBokehThumbnail(const QByteArray& refocusedThumbnail);
     void setBokehImage(const QByteArray& refocusedImage);
+
+    // Announced by role like the cached images, never saved.
+    void setReadFailure(const QString& readFailure);
 
     void setThumbnailGenerated(bool generated);
     void setDepthThumbnailGenerated(bool generated);
@@ -110,6 +119,7 @@ private:
     QByteArray m_depthImage;
     QByteArray m_refocusedThumbnail;
     QByteArray m_refocusedImage;
+    QString m_readFailure;
     bool m_thumbnailGenerated = false;
     bool m_depthThumbnailGenerated = false;
     bool m_bokehImageGenerated = false;

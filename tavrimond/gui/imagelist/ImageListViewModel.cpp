@@ -38,6 +38,7 @@ ImageListViewModel::ImageListViewModel(int threads, QObject* parent)
       imagesGeneratorFactory(std::make_unique<ImagesGeneratorFactory>()) {
     qRegisterMetaType<std::shared_ptr<FileData>>("std::shared_ptr<FileData>");
     qRegisterMetaType<QList<QByteArray>>("QList<QByteArray>");
+    qRegisterMetaType<GeneratedBlobs>("tavrimond::GeneratedBlobs");
     pool.setMaxThreadCount(std::max(1, threads));
     // Once for the model's life: every insertion, forwarded or own, gets its images made.
     connect(this, &QAbstractItemModel::rowsInserted, this, &ImageListViewModel::onRowsInserted);
@@ -132,8 +133,12 @@ int ImageListViewModel::rowCount(const QModelIndex& parent) const {
 QVariant ImageListViewModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= files->size())
         return QVariant();
+    const FileData& file = *files->item(index.row());
+    // A file that cannot be read says why over its item, whether or not names are shown there.
+    if (role == Qt::ToolTipRole && !file.readFailure().isEmpty())
+        return readFailureText(file);
     if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && m_toolTipEnabled))
-        return files->item(index.row())->fileName();
+        return file.fileName();
     return QVariant();
 }
 
@@ -354,10 +359,20 @@ void ImageListViewModel::process(const std::shared_ptr<FileData>& file) {
     pool.start(job.release(), 0);
 }
 
-void ImageListViewModel::onImagesGenerated(const QList<QByteArray>& blobs, const std::shared_ptr<FileData>& file) {
+QString ImageListViewModel::readFailureText(const FileData& file) {
+    if (file.readFailure().isEmpty())
+        return {};
+    const QString name = file.fileName().isEmpty() ? file.filePath() : file.fileName();
+    return tr("Cannot read image \"%1\": %2").arg(name, file.readFailure());
+}
+
+void ImageListViewModel::onImagesGenerated(const GeneratedBlobs& images, const std::shared_ptr<FileData>& file) {
+    const QList<QByteArray>& blobs = images.blobs;
     if (!file || blobs.size() < 2)
         return;
     file->beginDataChange();
+    if (images.failure != file->readFailure())
+        file->setReadFailure(images.failure);
     file->setThumbnail(blobs[0]);
     file->setImage(blobs[1]);
     file->setBokehThumbnail(blobs[0]);

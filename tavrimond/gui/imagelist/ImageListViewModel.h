@@ -79,11 +79,15 @@ public:
     // The small picture shown until a thumbnail is made, fitted into size x size.
     static QImage loadingPlaceholder(int size);
 
+    // What the window says of a file that could not be read (the item's tool tip, the preview's
+    // message), in the interlacing job's words; empty for a file that was read.
+    static QString readFailureText(const FileData& file);
+
 private:
     class InternalOperation;
 
     void connectList();
-    void onImagesGenerated(const QList<QByteArray>& blobs, const std::shared_ptr<FileData>& file);
+    void onImagesGenerated(const GeneratedBlobs& images, const std::shared_ptr<FileData>& file);
     void onRowsInserted(const QModelIndex& parent, int first, int last);
     void setEnabledPair(int first, int second, bool enabled);
 

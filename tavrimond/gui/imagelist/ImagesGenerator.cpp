@@ -2,6 +2,9 @@
 #include "tavrimond/gui/imagelist/ImagesGenerator.h"
 
 #include "common/ImageUtils.h"
+#include "tavrimond/gui/imagelist/ViewImageLoader.h"
+
+#include <algorithm>
 
 namespace tavrimond {
 
@@ -14,24 +17,27 @@ void ImagesGenerator::run() {
     const std::shared_ptr<FileData> held = file.lock();
     if (!held)
         return;
-    const QList<QByteArray> blobs = generateImages(held->filePath(), sizes);
-    emit imagesGenerated(blobs, held);
+    const GeneratedBlobs images = generateImages(held->filePath(), sizes);
+    emit imagesGenerated(images, held);
 }
 
-QList<QByteArray> ImagesGenerator::generateImages(const QString& filePath, const QList<int>& sizes) {
-    QList<QByteArray> blobs;
+GeneratedBlobs ImagesGenerator::generateImages(const QString& filePath, const QList<int>& sizes) {
+    GeneratedBlobs result;
     if (sizes.isEmpty())
-        return blobs;
+        return result;
     const int largest = *std::max_element(sizes.begin(), sizes.end());
-    const QImage loaded = ImageUtils::loadImage(filePath, largest, Qt::KeepAspectRatio);
+    ViewImageLoader::Result loaded = ViewImageLoader::load(filePath, largest);
+    result.failure = loaded.failure;
+    if (loaded.image.isNull())
+        loaded.image = ImageUtils::errorImage(largest);
     for (const int size : sizes) {
-        if (size == largest || loaded.isNull())
-            blobs.append(ImageUtils::imageToBlob(loaded));
+        if (size == largest || loaded.image.isNull())
+            result.blobs.append(ImageUtils::imageToBlob(loaded.image));
         else
-            blobs.append(ImageUtils::imageToBlob(loaded.scaled(size, size, Qt::KeepAspectRatio,
-                                                               Qt::SmoothTransformation)));
+            result.blobs.append(ImageUtils::imageToBlob(
+                loaded.image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
-    return blobs;
+    return result;
 }
 
 } // namespace tavrimond

@@ -33,11 +33,17 @@ void ThumbListViewMediator::itemSelectionChanged(const QModelIndex& index) {
         // Before the preview refreshes, so that followers changing the mode act first.
         emit currentFileChanged(currentFile);
         updateDisplayForCurrentItem();
+        announceReadFailure();
         return;
     }
     currentFile.reset();
     imageContainer->reset();
     emit currentFileChanged(nullptr);
+    announceReadFailure();
+}
+
+void ThumbListViewMediator::announceReadFailure() {
+    emit currentReadFailureChanged(currentFile ? ImageListViewModel::readFailureText(*currentFile) : QString());
 }
 
 QByteArray ThumbListViewMediator::blobFor(const FileData& file) const {
@@ -106,6 +112,8 @@ void ThumbListViewMediator::dataChanged(const QModelIndex& topLeft, const QModel
              << "Changed item ID:" << item->id();
     if (current)
         imageContainer->setImageBlob(blobFor(*item));
+    if (current && roles.contains(FileData::ReadFailureRole))
+        announceReadFailure();
 }
 
 } // namespace tavrimond

@@ -1,5 +1,6 @@
 // Shows the current item of the thumbnail list in the single-image preview: its source image,
-// depth map or refocused image, and tells the depth and refocus followers which file is current.
+// depth map or refocused image, and why its file cannot be read; tells the depth and refocus
+// followers which file is current.
 #pragma once
 
 #include "data/FileData.h"
@@ -39,9 +40,13 @@ public:
 signals:
     void currentFileChanged(std::shared_ptr<FileData> file);
     void currentFileDepthReady(std::shared_ptr<FileData> file);
+    // Why the current file cannot be read, for the preview's message area; empty when it can,
+    // or when there is no current file.
+    void currentReadFailureChanged(const QString& text);
 
 private:
     QByteArray blobFor(const FileData& file) const;
+    void announceReadFailure();
 
     ImageListViewModel* listModel;
     const ThumbListView* listView;

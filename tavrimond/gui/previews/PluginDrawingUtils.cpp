@@ -65,15 +65,16 @@ void drawSelectionCircle(QPainter& painter, int x, int y, int radius, const QCol
     painter.drawEllipse(circle);
 }
 
-void drawText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, Layer layer) {
+void drawText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, Layer layer,
+              const QTextOption& option) {
     painter.setPen(QPen(color));
     painter.setBrush(color);
     const QRectF area(rect.left(), rect.top(), rect.width(), rect.height());
     if (layer == SHADOW) {
         for (const QPoint& offset : JITTER_COORDINATES)
-            painter.drawText(area.translated(offset), text, QTextOption());
+            painter.drawText(area.translated(offset), text, option);
     } else {
-        painter.drawText(area, text, QTextOption());
+        painter.drawText(area, text, option);
     }
 }
 

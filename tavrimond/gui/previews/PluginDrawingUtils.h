@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTextOption>
 
 #include <array>
 
@@ -48,7 +49,8 @@ void drawVerticalRuler(QPainter& painter, const QRect& rect, int width, const QC
 void drawSelectionCircle(QPainter& painter, int x, int y, int radius, const QColor& outer, const QColor& inner);
 
 // Text in a rectangle; on the shadow layer drawn four times, one pixel off in each direction.
-void drawText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, Layer layer);
+void drawText(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, Layer layer,
+              const QTextOption& option = QTextOption());
 
 // The size of the text in the font, as a rectangle at the origin.
 QRect findTextRectangle(const QString& text, const QFont& font, Qt::AlignmentFlag flags);

@@ -7,12 +7,24 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tavrimond {
+
+namespace {
+// Space kept between the text and the edges of the view.
+constexpr int MARGIN = 10;
+} // namespace
 
 StatusMessagePlugin::StatusMessagePlugin(QObject* parent) : ImageWidgetPlugin(parent) {}
 
 void StatusMessagePlugin::setMessage(const QString& value) {
     message = value;
+    repaint();
+}
+
+void StatusMessagePlugin::setPlacement(Placement value) {
+    placement = value;
     repaint();
 }
 
@@ -26,6 +38,11 @@ QRect StatusMessagePlugin::centredRectangle(QSize text, const QRect& area) {
     return QRect(left, top, text.width(), text.height());
 }
 
+QRect StatusMessagePlugin::topRectangle(QSize text, const QRect& area) {
+    const QRect centred = centredRectangle(text, area);
+    return QRect(centred.left(), area.top() + MARGIN, text.width(), text.height());
+}
+
 void StatusMessagePlugin::paint(QPaintEvent* event) {
     if (message.isEmpty() || !imageWidget)
         return;
@@ -33,16 +50,21 @@ void StatusMessagePlugin::paint(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     QFont font = imageWidget->font();
     font.setWeight(QFont::Bold);
-    const QRect size = PluginDrawingUtils::findTextRectangle(message, font, Qt::AlignCenter);
     // Centred on the visible part, not on the paint event's rectangle: a partial repaint
     // (a scroll, a band under a moving cursor) would otherwise move the text.
     QRect area = imageWidget->getViewport();
     if (!area.isValid())
         area = event ? event->rect() : imageWidget->rect();
-    const QRect box = centredRectangle(size.size(), area);
+    // A long text (a reason with the folders looked in, say) is broken into lines that fit.
+    const int width = std::max(40, area.width() - 2 * MARGIN);
+    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+    const QSize size = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, message).size();
+    const QRect box = placement == Placement::Top ? topRectangle(size, area) : centredRectangle(size, area);
+    QTextOption option(Qt::AlignHCenter);
+    option.setWrapMode(QTextOption::WordWrap);
     painter.setFont(font);
-    PluginDrawingUtils::drawText(painter, box, message, Qt::black, PluginDrawingUtils::SHADOW);
-    PluginDrawingUtils::drawText(painter, box, message, Qt::white, PluginDrawingUtils::FOREGROUND);
+    PluginDrawingUtils::drawText(painter, box, message, Qt::black, PluginDrawingUtils::SHADOW, option);
+    PluginDrawingUtils::drawText(painter, box, message, Qt::white, PluginDrawingUtils::FOREGROUND, option);
     painter.end();
 }
 

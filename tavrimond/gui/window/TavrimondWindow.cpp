@@ -199,6 +199,13 @@ void TavrimondWindow::createComponents() {
     statusMessagePlugin = new StatusMessagePlugin(this);
     thumbImagePreviewWidget->addPlugin(statusMessagePlugin);
     statusMessagePlugin->setEnabled(false);
+    // Why the current view cannot be read, along the top: the middle is the status overlay's.
+    readFailurePlugin = new StatusMessagePlugin(this);
+    readFailurePlugin->setPlacement(StatusMessagePlugin::Placement::Top);
+    thumbImagePreviewWidget->addPlugin(readFailurePlugin);
+    readFailurePlugin->setEnabled(true);
+    connect(thumbListViewMediator, &ThumbListViewMediator::currentReadFailureChanged, readFailurePlugin,
+            &StatusMessagePlugin::setMessage);
     thumbMarginsPlugin = new MarginsPlugin(this);
     thumbImagePreviewWidget->addPlugin(thumbMarginsPlugin);
     thumbMarginsPlugin->setEnabled(true);

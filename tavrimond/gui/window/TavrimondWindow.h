@@ -166,6 +166,7 @@ private:
     MarginsPlugin* thumbMarginsPlugin = nullptr;
     MarginsPlugin* anaglyphMarginsPlugin = nullptr;
     StatusMessagePlugin* statusMessagePlugin = nullptr;
+    StatusMessagePlugin* readFailurePlugin = nullptr;
     ToolActionMediator* toolActionMediator = nullptr;
     ImageListViewModel* imageListViewModel = nullptr;
     DefaultImageFilter* imageFilter = nullptr;

@@ -79,14 +79,14 @@ public:
         ImagesGenerator::run();
         ++counters.ran;
     }
-    QList<QByteArray> generateImages(const QString& path, const QList<int>& sizes) override {
+    GeneratedBlobs generateImages(const QString& path, const QList<int>& sizes) override {
         if (counters.holdFirst && !counters.firstStarted.exchange(true))
             counters.gate.acquire();
         ++counters.generated;
-        QList<QByteArray> blobs;
+        GeneratedBlobs images;
         for (int size : sizes)
-            blobs.append(QByteArray::number(size) + ":" + path.toUtf8());
-        return blobs;
+            images.blobs.append(QByteArray::number(size) + ":" + path.toUtf8());
+        return images;
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include "common/ImageUtils.h"
 #include "tavrimond/gui/imagelist/ImagesGenerator.h"
+#include "tests/support/BadViewFiles.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,10 +42,52 @@ TEST(ImagesGenerationTest, BlobsAreDecodedOnceAndScaledToEachSize) {
         const QString path = dir.filePath(QString("source-%1.png").arg(c.source.width()));
         ASSERT_TRUE(source.save(path));
         ImagesGenerator generator({80, 2000}, fileAt(path));
-        const QList<QByteArray> blobs = generator.generateImages(path, {80, 2000});
+        const QList<QByteArray> blobs = generator.generateImages(path, {80, 2000}).blobs;
         ASSERT_EQ(blobs.size(), 2);
         EXPECT_EQ(ImageUtils::blobToImage(blobs[0]).size(), c.thumbnail) << c.source.width();
         EXPECT_EQ(ImageUtils::blobToImage(blobs[1]).size(), c.image) << c.source.width();
+    }
+}
+
+TEST(ImagesGenerationTest, AViewThatCannotBeReadGivesTheJobsReasonAndWhatCouldBeDecoded) {
+    QTemporaryDir dir;
+    const QImage pattern = patternImage();
+    struct Case {
+        QString path;
+        QString failure; // the start of it
+        bool decodedPart;
+    };
+    const Case cases[] = {
+        {writeImageFile(dir.filePath("good.png")), "", true},
+        {writeEmptyFile(dir.filePath("bad.png")), "the file is empty", false},
+        {writeTextFile(dir.filePath("text.png")), "", false},
+        {writeTruncatedJpeg(dir.filePath("truncated.jpg")),
+         "the file is truncated or corrupt (Premature end of JPEG file)", true},
+        {linkToDevice(dir.filePath("zero.png")), "it is a device, not a regular file", false},
+        {makePipe(dir.filePath("pipe.png")), "it is a pipe, not a regular file", false},
+        {dir.filePath("gone.png"), "No such file or directory", false},
+    };
+    const QImage errorPicture = ImageUtils::blobToImage(ImageUtils::imageToBlob(ImageUtils::errorImage(2000)));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ImagesGenerator generator({80, 2000}, fileAt(c.path));
+        const GeneratedBlobs made = generator.generateImages(c.path, {80, 2000});
+        ASSERT_EQ(made.blobs.size(), 2);
+        const bool good = c.path.endsWith("good.png");
+        EXPECT_EQ(made.failure.isEmpty(), good) << made.failure.toStdString();
+        EXPECT_TRUE(c.failure.isEmpty() || made.failure.startsWith(c.failure)) << made.failure.toStdString();
+        const QImage image = ImageUtils::blobToImage(made.blobs[1]);
+        ASSERT_FALSE(image.isNull());
+        if (c.decodedPart) {
+            // The view itself, or its top as far as it decoded: the first band's colour.
+            EXPECT_EQ(image.size(), pattern.size());
+            const QRgb top = image.pixel(80, 5), expected = pattern.pixel(80, 5);
+            EXPECT_NEAR(qRed(top), qRed(expected), 30);
+            EXPECT_NEAR(qGreen(top), qGreen(expected), 30);
+            EXPECT_NEAR(qBlue(top), qBlue(expected), 30);
+        } else {
+            EXPECT_EQ(image.size(), errorPicture.size());
+        }
     }
 }
 
@@ -84,8 +127,10 @@ TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
     EXPECT_EQ(red->refocusedImage(), red->image());
     EXPECT_FALSE(red->isBokehImageGenerated());
 
-    // The missing file gets the error picture and counts as done.
+    // The missing file gets the error picture and its reason, and counts as done.
     const auto missing = files->item(1);
+    EXPECT_EQ(missing->readFailure(), "No such file or directory");
+    EXPECT_TRUE(red->readFailure().isEmpty());
     EXPECT_FALSE(ImageUtils::blobToImage(missing->thumbnail()).isNull());
     EXPECT_FALSE(missing->image().isEmpty());
 
@@ -100,7 +145,8 @@ TEST(ImagesGenerationTest, PlaceholderFirstThenTheRealThumbnailInOneChange) {
         ASSERT_EQ(rolesOfRow.size(), 2) << row;
         EXPECT_TRUE(rolesOfRow[0].contains(FileData::ThumbnailRole));
         EXPECT_FALSE(rolesOfRow[0].contains(FileData::ImageRole));
-        EXPECT_EQ(rolesOfRow[1], blobRoles);
+        // The missing file also gets its reason, in the same change.
+        EXPECT_EQ(rolesOfRow[1], row == 0 ? blobRoles : QList<int>{FileData::ReadFailureRole} + blobRoles);
     }
 }
 
