@@ -14,6 +14,11 @@ ThumbListViewMediator::ThumbListViewMediator(ImageListViewModel* listModel, cons
     : QObject(parent), listModel(listModel), listView(listView), imageContainer(imageContainer) {
     connect(listModel, &QAbstractItemModel::dataChanged, this, &ThumbListViewMediator::dataChanged);
     connect(listView, &ThumbListView::indexChanged, this, &ThumbListViewMediator::itemSelectionChanged);
+    // Binding another project resets the model, which drops the list's current item without a
+    // change of index: the file of the discarded project would stay current, and the depth and
+    // refocus toggles would go on working on it.
+    connect(listModel, &QAbstractItemModel::modelReset, this,
+            [this] { itemSelectionChanged(this->listView->currentIndex()); });
 }
 
 int ThumbListViewMediator::watchedRole(PreviewImageMode mode) {
