@@ -57,6 +57,7 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
+#include "tavrimond/gui/window/MissingViewsReport.h"
 #include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include <QAction>
@@ -484,6 +485,10 @@ void TavrimondWindow::loadFile(const QString& path) {
     }
     setModel(std::shared_ptr<ProjectData>(std::move(*loaded)));
     recentFilesMenu->adjustForCurrentFile(path);
+    // The project stays open as it is: the views may come back, or be loaded again.
+    const QString missing = MissingViewsReport::warningText(*project->print()->image()->files());
+    if (!missing.isEmpty())
+        SimpleMessageBox::warning(this, tr("Warning"), missing, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void TavrimondWindow::showEvent(QShowEvent* event) {

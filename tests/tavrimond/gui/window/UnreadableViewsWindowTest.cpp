@@ -3,7 +3,11 @@
 // that was decoded under its reason.
 #include "tavrimond/gui/window/TavrimondWindow.h"
 
+#include "data/DataSerializer.h"
+#include "tavrimond/actions/BokehToggleAction.h"
+#include "tavrimond/actions/DepthToggleAction.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
+#include "tavrimond/gui/mediators/ThumbListViewMediator.h"
 #include "tavrimond/gui/imagelist/ThumbListView.h"
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
@@ -14,6 +18,7 @@
 #include "common/ImageUtils.h"
 
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QToolTip>
 
 using namespace tavrimond;
@@ -98,6 +103,69 @@ TEST_F(UnreadableViewsWindowTest, TheItemsToolTipAndThePreviewSayWhyAViewCannotB
     keepShot(*window, "unreadable-device-preview");
     list->setCurrentIndex(list->model()->index(4, 0));
     EXPECT_EQ(message->getMessage(), "");
+}
+
+TEST_F(UnreadableViewsWindowTest, TogglesOnANewOrEmptyProjectLeaveTheDiscardedProjectsImagesAlone) {
+    const QStringList views{writeImageFile(path("first.png")), writeImageFile(path("second.png"))};
+    const QString emptyProject = path("empty.tavrimond");
+    ASSERT_TRUE(DataSerializer::writeProject(*smallProject({}), emptyProject));
+    auto* depth = window->findChild<DepthToggleAction*>();
+    auto* refocus = window->findChild<BokehToggleAction*>();
+    auto* thumbs = window->findChild<ThumbListViewMediator*>();
+    ASSERT_TRUE(depth && refocus && thumbs);
+    QSignalSpy depthStarted(depth, &GenerationToggleAction::generationStarted);
+    QSignalSpy refocusStarted(refocus, &GenerationToggleAction::generationStarted);
+
+    // The project after New, and an opened project without images: the list is reset to nothing.
+    const std::function<void()> replacements[] = {
+        [&] { window->setModel(std::shared_ptr<ProjectData>(DataSerializer::createDefaultProject())); },
+        [&] { window->loadFile(emptyProject); },
+    };
+    for (const auto& replace : replacements) {
+        window->setModel(smallProject(views));
+        ASSERT_TRUE_WITHIN(allMade(), 30000);
+        ASSERT_NE(thumbs->getCurrentFile(), nullptr);
+        EXPECT_EQ(thumbs->getCurrentFile()->filePath(), views[0]);
+
+        replace();
+        EXPECT_EQ(thumbs->getCurrentFile(), nullptr);
+        window->getProject()->bokeh()->setBlurAmount("5");
+        depth->trigger();
+        EXPECT_TRUE(depth->isChecked());
+        refocus->trigger();
+        EXPECT_TRUE(refocus->isChecked());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(depthStarted.count(), 0);
+        EXPECT_EQ(refocusStarted.count(), 0);
+        refocus->trigger(); // off again; the first tool comes back on
+    }
+}
+
+TEST_F(UnreadableViewsWindowTest, AProjectWhoseViewsAreGoneOpensAfterOneWarning) {
+    QStringList views;
+    for (int i = 1; i <= 8; ++i)
+        views << writeImageFile(path(QString("view%1.png").arg(i)));
+    const QString projectFile = path("gone.tavrimond");
+    ASSERT_TRUE(DataSerializer::writeProject(*smallProject(views), projectFile));
+    for (const QString& view : views.mid(1))
+        ASSERT_TRUE(QFile::remove(view));
+
+    window->show();
+    BoxSeen box;
+    {
+        ModalScript script({[&](QWidget* modal) {
+            keepShot(*modal, "missing-views-warning");
+            answerBox(QMessageBox::Ok, &box)(modal);
+        }});
+        window->loadFile(projectFile);
+        script.expectDone();
+    }
+    EXPECT_EQ(box.title, "Warning");
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.text, "7 views of this project are missing:\n\n" + views.mid(1, 5).join("\n") + "\nand 2 more.");
+    // Opened as it is: all eight views are in the list.
+    EXPECT_EQ(window->getProject()->print()->image()->files()->size(), 8);
+    EXPECT_EQ(window->getImageListViewModel()->rowCount(), 8);
 }
 
 } // namespace
