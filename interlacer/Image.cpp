@@ -405,19 +405,29 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
     // The pixels of an image whose making failed are not what the job asked for.
     if (hasFailed())
         return std::unexpected(error);
-    std::vector<QByteArray> pieces;
+    // The bytes go to a temporary file beside the target, renamed over it only once complete
+    // and synced, so that a failed or interrupted write leaves no partial file and an older file
+    // intact.
+    tavrimond::SaveFile file(path);
     bool interrupted = false;
     QString encodeError;
-    if (!image.matte()) {
-        // Opaque images, the prints among them, are encoded in strips on all cores.
-        auto encoded = encodeStrips(controller);
-        if (encoded)
-            pieces = std::move(*encoded);
-        else if (controller && controller->isInterrupted())
-            interrupted = true;
-        else
-            encodeError = encoded.error();
-    } else {
+    std::expected<void, QString> saved = file.open();
+    qint64 length = 0;
+    if (saved && !image.matte()) {
+        // Opaque images, the prints among them, are encoded in strips on all cores and written as
+        // the strips are done.
+        auto encoded = encodeStrips(controller, [&](const QByteArray& bytes) -> std::expected<void, QString> {
+            length += bytes.size();
+            saved = file.write(bytes);
+            return saved;
+        });
+        if (!encoded && saved) {
+            if (controller && controller->isInterrupted())
+                interrupted = true;
+            else
+                encodeError = encoded.error();
+        }
+    } else if (saved) {
         Magick::Blob blob;
         MagickProgress progress(controller, QObject::tr("Saving image"));
         try {
@@ -426,11 +436,13 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
             encodeError = exceptionText(e);
         }
         interrupted = progress.wasInterrupted();
-        if (blob.length() > 0)
-            pieces.emplace_back(static_cast<const char*>(blob.data()), qsizetype(blob.length()));
+        if (blob.length() > 0 && encodeError.isEmpty() && !interrupted) {
+            length = qint64(blob.length());
+            saved = file.write(static_cast<const char*>(blob.data()), length);
+        }
     }
     interrupted = interrupted || (controller && controller->isInterrupted());
-    if (controller && !interrupted && encodeError.isEmpty()) {
+    if (controller && !interrupted && encodeError.isEmpty() && saved) {
         controller->setStatus(StatusBuilder::builder()
                                   ->setMessage(QObject::tr("Saving image"))
                                   ->setValue(100)
@@ -441,27 +453,12 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
     }
     if (interrupted)
         return std::unexpected(interruptedMessage());
-    qint64 length = 0;
-    for (const QByteArray& piece : pieces)
-        length += piece.size();
-    if (!encodeError.isEmpty() || length == 0) {
+    if (saved && (!encodeError.isEmpty() || length == 0)) {
         if (encodeError.isEmpty())
             encodeError = QStringLiteral("no data");
         qCritical().noquote() << QStringLiteral("Error writing image to BLOB") << "\n" << encodeError;
         return std::unexpected(QObject::tr("Cannot encode the image: %1").arg(encodeError));
     }
-    // The bytes go to a temporary file beside the target, renamed over it only once complete
-    // and synced, so that a failed or interrupted write leaves no partial file and an older file
-    // intact.
-    tavrimond::SaveFile file(path);
-    std::expected<void, QString> saved = file.open();
-    for (const QByteArray& piece : pieces) {
-        if (!saved)
-            break;
-        saved = file.write(piece);
-    }
-    if (saved && controller && controller->isInterrupted())
-        return std::unexpected(interruptedMessage());
     if (saved)
         saved = file.commit();
     if (!saved)
@@ -469,8 +466,8 @@ std::expected<void, QString> Image::write(const QString& path, std::shared_ptr<S
     return saved;
 }
 
-std::expected<std::vector<QByteArray>, QString>
-Image::encodeStrips(std::shared_ptr<StatusController> controller) const {
+std::expected<void, QString> Image::encodeStrips(std::shared_ptr<StatusController> controller,
+                                                 const PngStripWriter::Sink& sink) const {
     const unsigned int width = getWidth();
     const unsigned int height = getHeight();
     tavrimond::PngStripWriter writer(
@@ -492,20 +489,24 @@ Image::encodeStrips(std::shared_ptr<StatusController> controller) const {
             return {};
         });
     writer.setStatusController(std::move(controller));
+    if (const auto resolution = pngResolution())
+        writer.setResolution(*resolution);
+    return writer.encode(sink);
+}
+
+std::optional<PngStream::Resolution> Image::pngResolution() const {
     // pHYs as GraphicsMagick writes it: per metre for a known unit.
     const MagickLib::Image* raw = image.constImage();
-    if (raw != nullptr && raw->x_resolution > 0 && raw->y_resolution > 0) {
-        if (raw->units == MagickLib::PixelsPerInchResolution)
-            writer.setResolution({tavrimond::PngStripWriter::perMetre(raw->x_resolution),
-                                  tavrimond::PngStripWriter::perMetre(raw->y_resolution), 1});
-        else if (raw->units == MagickLib::PixelsPerCentimeterResolution)
-            writer.setResolution({tavrimond::PngStripWriter::perMetre(raw->x_resolution * 2.54),
-                                  tavrimond::PngStripWriter::perMetre(raw->y_resolution * 2.54), 1});
-        else
-            writer.setResolution({std::uint32_t(std::lround(raw->x_resolution)),
-                                  std::uint32_t(std::lround(raw->y_resolution)), 0});
-    }
-    return writer.encode();
+    if (raw == nullptr || !(raw->x_resolution > 0) || !(raw->y_resolution > 0))
+        return std::nullopt;
+    if (raw->units == MagickLib::PixelsPerInchResolution)
+        return PngStream::Resolution{PngStream::perMetre(raw->x_resolution), PngStream::perMetre(raw->y_resolution),
+                                     1};
+    if (raw->units == MagickLib::PixelsPerCentimeterResolution)
+        return PngStream::Resolution{PngStream::perMetre(raw->x_resolution * 2.54),
+                                     PngStream::perMetre(raw->y_resolution * 2.54), 1};
+    return PngStream::Resolution{std::uint32_t(std::lround(raw->x_resolution)),
+                                 std::uint32_t(std::lround(raw->y_resolution)), 0};
 }
 
 void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<StatusController> controller) {

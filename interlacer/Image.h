@@ -6,6 +6,7 @@
 #include "common/StatusController.h"
 #include "common/geometry/Window.h"
 #include "interlacer/Color.h"
+#include "interlacer/PngStripWriter.h"
 
 #include <Magick++.h>
 
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrimond {
@@ -87,8 +89,12 @@ public:
     static QString interruptedMessage();
 
 private:
-    // The PNG file of an opaque image, 8-bit RGB with its resolution, encoded on all cores.
-    std::expected<std::vector<QByteArray>, QString> encodeStrips(std::shared_ptr<StatusController> controller) const;
+    // The pHYs chunk GraphicsMagick would write for the image's resolution, none without one.
+    std::optional<PngStream::Resolution> pngResolution() const;
+    // The PNG file of an opaque image, 8-bit RGB with its resolution, encoded on all cores and
+    // handed to the sink in order.
+    std::expected<void, QString> encodeStrips(std::shared_ptr<StatusController> controller,
+                                              const PngStripWriter::Sink& sink) const;
     void fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color);
     // A library exception: warnings (the operation was done) are logged, errors recorded.
     void recordException(const QString& what, const std::exception& e);

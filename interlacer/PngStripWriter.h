@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/StatusController.h"
+#include "interlacer/PngStripEncoder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,12 +26,10 @@ public:
     using RowSource = std::function<std::expected<void, QString>(unsigned int first, unsigned int count,
                                                                  std::uint8_t* rgb)>;
 
-    // The pHYs chunk: pixels per metre (unit 1) or an aspect ratio only (unit 0).
-    struct Resolution {
-        std::uint32_t x = 0;
-        std::uint32_t y = 0;
-        std::uint8_t unit = 0;
-    };
+    // Takes the file's bytes in order, piece after piece; a failure's reason ends the encoding.
+    using Sink = std::function<std::expected<void, QString>(const QByteArray& bytes)>;
+
+    using Resolution = PngStream::Resolution;
 
     PngStripWriter(unsigned int width, unsigned int height, RowSource source);
 
@@ -47,9 +46,12 @@ public:
 
     // The file's bytes, in pieces to be written one after the other.
     std::expected<std::vector<QByteArray>, QString> encode();
+    // The file's bytes handed to the sink as the strips are done, in order: the encoded file is
+    // never held whole.
+    std::expected<void, QString> encode(const Sink& sink);
 
     // Pixels per metre from pixels per inch, as PNG stores them (rounded to whole numbers).
-    static std::uint32_t perMetre(double perInch);
+    static std::uint32_t perMetre(double perInch) { return PngStream::perMetre(perInch); }
 
 private:
     unsigned int m_width;

@@ -261,6 +261,40 @@ TEST_P(PngStripWriterTest, EveryReaderGetsThePixelsAndResolutionBack) {
 INSTANTIATE_TEST_SUITE_P(Strips, PngStripWriterTest, ::testing::ValuesIn(stripCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Handed on as the strips are done, the file's bytes are those encode() returns whole; a sink
+// that fails ends the encoding with its reason, and nothing is handed on after it.
+TEST(PngStripSinkTest, BytesHandedOnInOrderAndAFailingSinkStopsTheEncoding) {
+    const unsigned int width = 120, height = 90;
+    const auto rgb = testPixels(width, height);
+    auto writer = [&] {
+        PngStripWriter w(width, height, [&](unsigned int first, unsigned int count, std::uint8_t* out) -> std::expected<void, QString> {
+            std::memcpy(out, rgb.data() + std::size_t(first) * width * 3, std::size_t(count) * width * 3);
+            return {};
+        });
+        w.setStripHeight(4);
+        w.setThreadCount(4);
+        w.setResolution({});
+        return w;
+    };
+    const QByteArray whole = encode(rgb, width, height, 4, 4, {});
+    QByteArray handed;
+    ASSERT_TRUE(writer().encode([&](const QByteArray& bytes) -> std::expected<void, QString> {
+        handed += bytes;
+        return {};
+    }));
+    EXPECT_EQ(handed, whole);
+
+    int calls = 0;
+    const auto failed = writer().encode([&](const QByteArray&) -> std::expected<void, QString> {
+        if (++calls == 3)
+            return std::unexpected(QStringLiteral("disk full"));
+        return {};
+    });
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_EQ(failed.error(), QStringLiteral("disk full"));
+    EXPECT_EQ(calls, 3);
+}
+
 // The checks above would see a writer that joins strips badly or sums them wrongly.
 struct Damage {
     const char* name;
