@@ -1,31 +1,31 @@
-// Benchmark of the interlacing job: generates a sequence of views, interlaces a large print and
-// prints each phase (decoding, accumulation, interlacing, marks, stretch, writing, whole job) with
-// its wall time and the cores it kept busy on average (processor time over wall time), the peak
-// memory against its budget, and the time of one plain copy of the canvas's pixel memory measured
-// in the same run.
+// Benchmark of the interlacing job: generates a sequence of views, interlaces a print and prints
+// the whole job's wall time, the cores it kept busy on average (processor time over wall time) and
+// its peak memory against the budget the machine gives it, with the phases of the job and where
+// the writer's threads spent their time. Then, measured in the same run, what the machine can do:
+// decoding every view on all cores, one pass over the canvas's memory, and deflating the output
+// on all cores (the writer's own deflating time spread over every core).
 //
-//   interlacer_bench [--large] [--jpeg] [--views N] [--width IN] [--height IN] [--ppi N] [--lpi N]
-//                    [--keep DIR] [--default-heap]   (last: keep the C library's default heap policy)
+//   interlacer_bench [--large] [--jpeg] [--sheet] [--views N] [--width IN] [--height IN] [--ppi N]
+//                    [--lpi N] [--budget GB] [--keep DIR] [--default-heap]
 //
-// The default (8 x 10 inches at 600 PPI, 12 views) runs in seconds; --large makes a 24 x 36 inch
+// The default (8 x 10 inches at 600 PPI, 12 views) runs in a second; --large makes a 24 x 36 inch
 // print at 720 PPI with 12 views. PNG views are as high as the print, so that the canvas is the
 // whole print, and a quarter of its width. --jpeg makes the usual input instead: photographs of
 // 6000 x 9000 at quality 90 and 40 lenses per inch, interlaced at their own height and stretched
-// to the print, as the command does with -s. With --keep, views already in the folder are reused.
+// to the print, as the command does with -s. --sheet is the full 48 x 96 inch sheet of those
+// photographs at 720 PPI. --budget holds the job to that many gigabytes instead of the machine's
+// budget. With --keep, views already in the folder are reused. --default-heap keeps the C
+// library's default heap policy.
 #include "common/MemoryPolicy.h"
 #include "common/StatusController.h"
-#include "interlacer/Canvas.h"
-#include "interlacer/DefaultInterlacerBuilder.h"
-#include "interlacer/FileImageProvider.h"
 #include "interlacer/InterlacerWorker.h"
-#include "interlacer/SphericalLightField.h"
-#include "interlacer/ViewQueue.h"
+#include "interlacer/MemoryBudget.h"
+#include "interlacer/ViewRowReader.h"
 
 #include <Magick++.h>
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -36,6 +36,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -68,6 +69,14 @@ void resetPeak() {
         refs.write("5");
 }
 
+// The load average of the last minute, for the figures' context: others may share the cores.
+QString load() {
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("?");
+    return QString::fromLatin1(file.readAll().split(' ').first());
+}
+
 // A moment of the run: wall clock and the processor time of all the process's threads.
 struct Moment {
     std::chrono::steady_clock::time_point wall;
@@ -90,9 +99,13 @@ void printPhase(const char* name, const Moment& a, const Moment& b, double megap
     const double wall = seconds(a.wall, b.wall);
     const double cores = wall > 0 ? (b.cpu - a.cpu) / wall : 0;
     if (megapixels > 0 && wall > 0)
-        std::printf("%-22s %8.2f s  %5.2f cores  (%.1f Mpixel/s)\n", name, wall, cores, megapixels / wall);
+        std::printf("  %-26s %8.2f s  %5.2f cores  (%.1f Mpixel/s)\n", name, wall, cores, megapixels / wall);
     else
-        std::printf("%-22s %8.2f s  %5.2f cores\n", name, wall, cores);
+        std::printf("  %-26s %8.2f s  %5.2f cores\n", name, wall, cores);
+}
+
+double gigabytes(double bytes) {
+    return bytes / double(1 << 30);
 }
 
 // View k of n: a sky gradient, a grid and a disc that moves across the sequence, so that the
@@ -147,22 +160,60 @@ bool writeView(const QString& path, int width, int height, int k, int n, bool jp
     return writer.write(image);
 }
 
-// The same decoded view under every index, so that accumulation can be timed with one view in
-// memory: each index still has its own weights, so the work is the job's.
-class RepeatedViewProvider : public ImageProvider {
-public:
-    RepeatedViewProvider(const Image& view, std::uint16_t count) : view(view), count(count) {}
-    std::uint16_t getNumberOfImages() const override { return count; }
-    std::unique_ptr<Image> getImage(std::uint16_t) const override {
-        auto copy = std::make_unique<Image>();
-        copy->magick() = view.magick(); // shares the pixels, which nobody writes
-        return copy;
-    }
+// Every view decoded row by row as the job decodes them, one file per thread on all cores.
+std::pair<Moment, Moment> decodeAll(const QStringList& files) {
+    const Moment begin = Moment::now();
+    std::atomic<int> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t)
+        threads.emplace_back([&] {
+            for (int k = next++; k < int(files.size()); k = next++) {
+                auto reader = ViewRowReader::open(files[k]);
+                if (!reader)
+                    continue;
+                const auto& layout = (*reader)->layout();
+                std::vector<std::uint8_t> row(std::size_t(layout.width) * layout.bytesPerPixel);
+                for (unsigned int y = 0; y < layout.height; ++y)
+                    if (!(*reader)->read(row.data()))
+                        break;
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    return {begin, Moment::now()};
+}
 
-private:
-    const Image& view;
-    std::uint16_t count;
-};
+// One pass over `bytes` of memory: written once and read once, as a row-by-row job touches its
+// canvas; measured on a buffer of at most 1 GB and scaled, so that it costs the benchmark
+// little memory.
+double memoryPass(std::size_t bytes) {
+    const std::size_t size = std::min<std::size_t>(bytes, std::size_t(1) << 30);
+    std::vector<std::uint64_t> buffer(size / 8, 1); // touched: only the pass is timed
+    const auto a = std::chrono::steady_clock::now();
+    std::uint64_t sum = 0;
+    const unsigned int threads = unsigned(std::max(1, QThread::idealThreadCount()));
+    std::vector<std::thread> pool;
+    std::vector<std::uint64_t> sums(threads, 0);
+    for (unsigned int t = 0; t < threads; ++t)
+        pool.emplace_back([&, t] {
+            const std::size_t n = buffer.size();
+            const std::size_t from = n * t / threads, to = n * (t + 1) / threads;
+            std::uint64_t s = 0;
+            for (std::size_t i = from; i < to; ++i) {
+                buffer[i] = buffer[i] * 3 + 1;
+                s += buffer[i];
+            }
+            sums[t] = s;
+        });
+    for (auto& p : pool)
+        p.join();
+    for (std::uint64_t s : sums)
+        sum += s;
+    const auto b = std::chrono::steady_clock::now();
+    if (sum == 42)
+        std::printf(" ");
+    return seconds(a, b) * double(bytes) / double(size);
+}
 
 } // namespace
 
@@ -179,6 +230,7 @@ int main(int argc, char** argv) {
     bool lpiGiven = false;
     int views = 12;
     bool jpeg = false;
+    double budgetGigabytes = 0;
     QString keep;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -189,6 +241,12 @@ int main(int argc, char** argv) {
             heightInches = 36;
             ppi = 720;
             views = 12;
+        } else if (a == "--sheet") {
+            widthInches = 48;
+            heightInches = 96;
+            ppi = 720;
+            views = 12;
+            jpeg = true;
         } else if (a == "--jpeg") {
             jpeg = true;
         } else if (a == "--views" && hasValue) {
@@ -202,11 +260,15 @@ int main(int argc, char** argv) {
         } else if (a == "--lpi" && hasValue) {
             lpi = args[++i].toDouble();
             lpiGiven = true;
+        } else if (a == "--budget" && hasValue) {
+            budgetGigabytes = args[++i].toDouble();
         } else if (a == "--keep" && hasValue) {
             keep = args[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--large] [--jpeg] [--views N] [--width IN] [--height IN] [--ppi N] "
-                                 "[--lpi N] [--keep DIR] [--default-heap]\n", argv[0]);
+            std::fprintf(stderr,
+                         "usage: %s [--large] [--jpeg] [--sheet] [--views N] [--width IN] [--height IN] [--ppi N] "
+                         "[--lpi N] [--budget GB] [--keep DIR] [--default-heap]\n",
+                         argv[0]);
             return 1;
         }
     }
@@ -222,14 +284,14 @@ int main(int argc, char** argv) {
     const int viewWidth = jpeg ? 6000 : std::max(1, int(W / 4));
     const int viewHeight = jpeg ? 9000 : int(H);
     const unsigned int canvasHeight = unsigned(viewHeight);
+    const int threads = QThread::idealThreadCount();
 
     std::printf("print %.6g x %.6g in at %.6g PPI, %.6g LPI: %u x %u pixels, %d %s views of %d x %d%s, %d threads\n",
                 widthInches, heightInches, ppi, lpi, W, H, views, jpeg ? "JPEG" : "PNG", viewWidth, viewHeight,
-                canvasHeight != H ? ", stretched" : "", QThread::idealThreadCount());
+                canvasHeight != H ? ", stretched" : "", threads);
     std::fflush(stdout);
 
-    QElapsedTimer timer;
-    timer.start();
+    const Moment made = Moment::now();
     QStringList files;
     for (int k = 0; k < views; ++k)
         files << QDir(folder).filePath(
@@ -239,7 +301,7 @@ int main(int argc, char** argv) {
         std::atomic<int> next{0};
         std::atomic<bool> failed{false};
         std::vector<std::thread> makers;
-        for (int t = 0; t < std::max(1, QThread::idealThreadCount()); ++t)
+        for (int t = 0; t < std::max(1, threads); ++t)
             makers.emplace_back([&] {
                 for (int k = next++; k < views; k = next++)
                     if (!writeView(files[k], viewWidth, viewHeight, k, views, jpeg))
@@ -252,7 +314,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::printf("sequence ready in %.2f s\n", timer.elapsed() / 1000.0);
+    std::printf("sequence ready in %.2f s\n", seconds(made.wall, Moment::now().wall));
+
+    const MemoryBudget::Machine machine = MemoryBudget::machine();
+    const std::uint64_t machineBudget = MemoryBudget::fromMachine(machine);
+    const std::uint64_t budget =
+        budgetGigabytes > 0 ? std::uint64_t(budgetGigabytes * double(1 << 30)) : machineBudget;
+    std::printf("machine: %.1f GB, %.1f GB available, address space %s (%.2f GB in use): budget %.2f GB%s\n",
+                gigabytes(double(machine.total)), gigabytes(double(machine.available)),
+                machine.addressLimit > 0 ? qPrintable(QStringLiteral("limited to %1 GB")
+                                                          .arg(gigabytes(double(machine.addressLimit)), 0, 'f', 2))
+                                         : "unlimited",
+                gigabytes(double(machine.addressInUse)), gigabytes(double(budget)),
+                budgetGigabytes > 0 ? " (given)" : "");
 
     resetPeak();
     const long baseline = peakKilobytes();
@@ -270,13 +344,15 @@ int main(int argc, char** argv) {
     data.transitionWeight = 0.5;
     data.stretchEnabled = true; // only acts where the views are not as high as the print
     InterlacerWorker worker{InterlacerWorkerPayload(std::move(data))};
+    if (budgetGigabytes > 0)
+        worker.setMemoryBudget(budget);
 
     auto primary = std::make_shared<StatusController>();
     auto secondary = std::make_shared<StatusController>();
     worker.setPrimaryStatusController(primary);
     worker.setSecondaryStatusController(secondary);
-    // The first moment each status message was seen; the job runs on this thread, so the
-    // statuses arrive here as they are sent.
+    // The first moment each status message was seen; statuses are sent from the job's thread,
+    // which is this one.
     std::map<QString, Moment> marks;
     auto stamp = [&marks](const Status& s) {
         if (!marks.contains(s.getMessage()))
@@ -287,119 +363,55 @@ int main(int argc, char** argv) {
     QString failure;
     QObject::connect(&worker, &InterlacerWorker::error, [&failure](const QString& m) { failure = m; });
 
+    const QString loadBefore = load();
     const Moment begin = Moment::now();
     worker.start();
     const Moment end = Moment::now();
     const long peak = peakKilobytes();
+    const QString loadAfter = load();
 
     if (!failure.isEmpty() || !marks.contains(QStringLiteral("Process completed"))) {
         std::fprintf(stderr, "job failed: %s\n", qPrintable(failure));
         return 1;
     }
-
-    // Decoding alone: every view read as the job reads it, first one after the other, then as
-    // many at once as the job's memory budget lets it hold.
-    const FileImageProvider provider(files, FileImageProvider::NONE);
-    const Moment decodeBegin = Moment::now();
-    for (int k = 0; k < views; ++k)
-        provider.getImage(std::uint16_t(k));
-    const Moment decodeEnd = Moment::now();
-    const ImageProvider::LoadCost cost = provider.getLoadCost(0);
-    const unsigned int atOnce = ViewQueue::viewsAtOnce(
-        std::uint64_t(W) * canvasHeight * sizeof(MagickLib::PixelPacket), cost.pixels, cost.whileLoading,
-        ViewQueue::availableMemory(), unsigned(QThread::idealThreadCount()));
-    const Moment parallelDecodeBegin = Moment::now();
-    {
-        ViewQueue queue(provider, std::uint16_t(views), atOnce);
-        for (int k = 0; k < views; ++k) {
-            queue.take();
-            queue.giveBack();
-        }
-    }
-    const Moment parallelDecodeEnd = Moment::now();
-
-    // Accumulation alone: the job's interlacing of the whole window with the views already in
-    // memory (one decoded view standing for all of them), as many cores as the machine has.
-    Moment accumulateBegin, accumulateEnd;
-    {
-        Image view;
-        view.magick() = provider.getImage(0)->magick();
-        Canvas canvas(W, canvasHeight, ppi, ppi);
-        // The geometry the job's builder gives a window covering the whole canvas.
-        const Window<unsigned int> window(0, 0, W, canvasHeight);
-        const Rectangle r = canvas.getWindowDimensions(window);
-        const double angle = DefaultInterlacerBuilder::DEFAULT_ANGLE_OF_VIEW;
-        auto lightField = std::make_unique<SphericalLightField>(SphericalLightField::Data{1 / lpi, angle, r.m_width});
-        lightField->setViewingPoint(r.getCenter().first, 0, r.m_width);
-        auto cameras = std::make_unique<CamerasArray>(
-            CamerasArray::Data{std::uint16_t(views), angle, r.m_width, std::uint16_t(0)});
-        cameras->setOffset(r.getCenter().first);
-        Interlacer::Data d;
-        d.canvas = &canvas;
-        d.window = window;
-        d.weights = std::make_unique<ImageWeightMatrix>(W);
-        d.provider = std::make_unique<RepeatedViewProvider>(view, std::uint16_t(views));
-        d.lightField = std::move(lightField);
-        d.cameras = std::move(cameras);
-        Interlacer interlacer(std::move(d));
-        interlacer.setTransitionCurve(std::make_unique<TransitionCurve>(static_cast<TransitionCurve::Type>(0), 0.5));
-        accumulateBegin = Moment::now();
-        if (!interlacer.interlace()) {
-            std::fprintf(stderr, "accumulation failed\n");
-            return 1;
-        }
-        accumulateEnd = Moment::now();
-    }
-
-    // After the job, so that its buffers do not count in the job's peak: one plain copy of the
-    // canvas's pixel memory (8 bytes a pixel at 16 bits per channel).
-    const std::size_t canvasBytes = std::size_t(W) * canvasHeight * sizeof(MagickLib::PixelPacket);
-    const std::size_t printBytes = std::size_t(W) * H * sizeof(MagickLib::PixelPacket);
-    double copySeconds = 0;
-    {
-        std::vector<char> from(canvasBytes, 1);
-        std::vector<char> to(canvasBytes, 2); // touched: only the copy is timed
-        const auto a = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), canvasBytes);
-        const auto b = std::chrono::steady_clock::now();
-        copySeconds = seconds(a, b);
-        if (to[canvasBytes / 2] != 1)
-            return 1;
-    }
+    const BandedPrintWriter::Statistics stats = worker.statistics();
 
     auto mark = [&marks](const QString& message, const Moment& fallback) {
         const auto found = marks.find(message);
         return found != marks.end() ? found->second : fallback;
     };
-    const Moment interlaceStart = mark(QStringLiteral("Processing image 1 of %1").arg(views), begin);
-    const Moment interlaceEnd = mark(QStringLiteral("Final stage"), end);
+    const Moment weighted = mark(QStringLiteral("Final stage"), end);
     const Moment writeStart = mark(QStringLiteral("Writing image to disk"), end);
-    const Moment writeEnd = mark(QStringLiteral("Process completed"), end);
-    const Moment marksStart = mark(QStringLiteral("Adding registration marks"), interlaceEnd);
-    const Moment stretchStart = mark(QStringLiteral("Scaling image"), writeStart);
     const double printMegapixels = double(W) * H / 1e6;
-    const double canvasMegapixels = double(W) * canvasHeight / 1e6;
-    const double viewBytes = double(viewWidth) * viewHeight * sizeof(MagickLib::PixelPacket);
+    const double wall = seconds(begin.wall, end.wall);
+    const double peakBytes = double(peak) * 1024.0;
 
-    std::printf("phase                      wall   busy cores\n");
-    printPhase("job: weights", begin, interlaceStart);
-    printPhase("job: interlacing", interlaceStart, interlaceEnd, canvasMegapixels);
-    printPhase("job: marks", marksStart, stretchStart);
-    printPhase("job: stretch", stretchStart, writeStart, printMegapixels);
-    printPhase("job: writing", writeStart, writeEnd, printMegapixels);
+    std::printf("whole job:   %8.2f s  %5.2f cores busy  peak %.2f GB of a %.2f GB budget (%.2f)  load %s -> %s\n",
+                wall, (end.cpu - begin.cpu) / wall, gigabytes(peakBytes), gigabytes(double(budget)),
+                peakBytes / double(budget), qPrintable(loadBefore), qPrintable(loadAfter));
+    std::printf("  (the process held %.2f GB before the job)\n", gigabytes(baseline * 1024.0));
+    std::printf("phase                          wall   busy cores\n");
+    printPhase("weights", begin, weighted);
+    printPhase("registration marks", weighted, writeStart);
+    printPhase("decoding + writing", writeStart, end, printMegapixels);
     printPhase("whole job", begin, end, printMegapixels);
-    printPhase("decoding alone", decodeBegin, decodeEnd);
-    const QByteArray atOnceName = QStringLiteral("decoding, %1 at once").arg(atOnce).toUtf8();
-    printPhase(atOnceName.constData(), parallelDecodeBegin, parallelDecodeEnd);
-    printPhase("accumulation alone", accumulateBegin, accumulateEnd, canvasMegapixels);
-    std::printf("plain canvas copy:     %8.3f s  (%.2f GB, %.1f GB/s)\n", copySeconds, canvasBytes / 1e9,
-                canvasBytes / 1e9 / copySeconds);
-    const double peakBytes = peak * 1024.0;
-    const double budget = 2.5 * double(printBytes) + viewBytes;
-    std::printf("peak memory:           %8.2f GB (before the job %.2f GB; print %.2f GB, one view %.2f GB)\n",
-                peakBytes / 1e9, baseline * 1024.0 / 1e9, printBytes / 1e9, viewBytes / 1e9);
-    std::printf("peak / budget:         %8.2f    (budget: 2.5 x print + one view = %.2f GB)\n", peakBytes / budget,
-                budget / 1e9);
+    std::printf("writer: %u band(s) on %u threads; processor time: decoding %.2f s, making rows %.2f s, "
+                "filtering and deflating %.2f s\n",
+                stats.bands, stats.threads, stats.decoding, stats.composing, stats.encoding);
+
+    // What the machine can do, in the same run: the job is measured against their sum.
+    std::printf("what the machine can do:\n");
+    const auto [decodeBegin, decodeEnd] = decodeAll(files);
+    printPhase("decoding all views", decodeBegin, decodeEnd);
+    const std::size_t canvasBytes = std::size_t(W) * canvasHeight * 6;
+    const double pass = memoryPass(canvasBytes);
+    std::printf("  %-26s %8.2f s  (%.2f GB of 16-bit pixels)\n", "one pass over the canvas", pass,
+                gigabytes(double(canvasBytes)));
+    const double deflating = stats.encoding / std::max(1, threads);
+    std::printf("  %-26s %8.2f s  (the writer's %.2f s over %d cores)\n", "deflating on all cores", deflating,
+                stats.encoding, threads);
+    const double limit = seconds(decodeBegin.wall, decodeEnd.wall) + pass + deflating;
+    std::printf("  %-26s %8.2f s  (job / this: %.2f)\n", "sum", limit, wall / limit);
     const QString output = QDir(folder).filePath(QStringLiteral("interlaced.png"));
     std::printf("output: %s (%.1f MB)\n", qPrintable(output), QFileInfo(output).size() / 1e6);
     return 0;

@@ -4,6 +4,7 @@
 #include "common/SaveFile.h"
 #include "common/StatusBuilder.h"
 #include "interlacer/MagickProgress.h"
+#include "interlacer/ParallelWork.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/PngStripWriter.h"
 #include "interlacer/RowStretcher.h"
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <atomic>
-#include <thread>
 #include <vector>
 #include <cstring>
 
@@ -82,17 +82,7 @@ bool blackenInParallel(MagickLib::Image* raw) {
         MagickLib::DestroyExceptionInfo(&e);
         MagickLib::CloseCacheView(view);
     };
-    const unsigned int threads = std::max(1, QThread::idealThreadCount());
-    std::vector<std::thread> pool;
-    try {
-        for (unsigned int t = 1; t < threads; ++t)
-            pool.emplace_back(work);
-    } catch (...) {
-        // Fewer threads: this one fills what they leave.
-    }
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    ParallelWork::run(unsigned(std::max(1, QThread::idealThreadCount())), work);
     if (failed)
         return false;
     // As a uniform fill marks it: black is grey and black-and-white.

@@ -86,30 +86,19 @@ bool InterlaceRunnable::accumulate() {
             }
             // Each pixel takes its views in one go, in their order, with the rounding of one
             // view at a time.
-            for (const Column* c = begin; c != end;) {
-                MagickLib::PixelPacket& p = out[c->offset];
-                const unsigned int offset = c->offset;
-                std::uint16_t red = p.red;
-                std::uint16_t green = p.green;
-                std::uint16_t blue = p.blue;
-                do {
-                    if (const MagickLib::PixelPacket* in = rows[c->view]) {
-                        const MagickLib::PixelPacket& v = in[c->source];
-                        red = Image::toQuantum(channel[red] + c->weight * channel[v.red]);
-                        green = Image::toQuantum(channel[green] + c->weight * channel[v.green]);
-                        blue = Image::toQuantum(channel[blue] + c->weight * channel[v.blue]);
-                    } else {
-                        const Color v = pass.views[c->view].view->getColor(c->source, sourceRows[c->view]);
-                        red = Image::toQuantum(channel[red] + c->weight * v.r);
-                        green = Image::toQuantum(channel[green] + c->weight * v.g);
-                        blue = Image::toQuantum(channel[blue] + c->weight * v.b);
-                    }
-                    ++c;
-                } while (c != end && c->offset == offset);
-                p.red = red;
-                p.green = green;
-                p.blue = blue;
-            }
+            accumulate(begin, end, out, [&](const Column& c, double& red, double& green, double& blue) {
+                if (const MagickLib::PixelPacket* in = rows[c.view]) {
+                    const MagickLib::PixelPacket& v = in[c.source];
+                    red += c.weight * channel[v.red];
+                    green += c.weight * channel[v.green];
+                    blue += c.weight * channel[v.blue];
+                } else {
+                    const Color v = pass.views[c.view].view->getColor(c.source, sourceRows[c.view]);
+                    red += c.weight * v.r;
+                    green += c.weight * v.g;
+                    blue += c.weight * v.b;
+                }
+            });
             if (!target.sync()) {
                 pass.fail(target.error());
                 return false;

@@ -63,6 +63,35 @@ public:
     explicit InterlaceRunnable(Pass& pass);
     void run() override;
 
+    // Adds the views of the columns [begin, end), ordered by offset and, for one offset, by view,
+    // into the row `out`: each pixel becomes its colour plus weight x the view's colour, view after
+    // view, with the rounding of one view at a time. `colourOf(column, red, green, blue)` adds
+    // the weighted channels of the column's view pixel to the three channels given.
+    template <class Pixel, class ColourOf>
+    static void accumulate(const Column* begin, const Column* end, Pixel* out, ColourOf&& colourOf) {
+        const double* channel = Image::channelTable();
+        for (const Column* c = begin; c != end;) {
+            Pixel& p = out[c->offset];
+            const unsigned int offset = c->offset;
+            std::uint16_t red = p.red;
+            std::uint16_t green = p.green;
+            std::uint16_t blue = p.blue;
+            do {
+                double r = channel[red];
+                double g = channel[green];
+                double b = channel[blue];
+                colourOf(*c, r, g, b);
+                red = Image::toQuantum(r);
+                green = Image::toQuantum(g);
+                blue = Image::toQuantum(b);
+                ++c;
+            } while (c != end && c->offset == offset);
+            p.red = red;
+            p.green = green;
+            p.blue = blue;
+        }
+    }
+
 private:
     bool accumulate();
 

@@ -4,10 +4,10 @@
 
 #include "common/StatusBuilder.h"
 #include "interlacer/InterlaceRunnable.h"
+#include "interlacer/ParallelWork.h"
 #include "interlacer/ViewQueue.h"
 
 #include <QThread>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -97,7 +97,7 @@ void Interlacer::populateWeights(unsigned int column, std::uint16_t view, const 
     m_data.weights->setWeight(column, weight);
 }
 
-std::vector<double> Interlacer::computeWeights(std::uint16_t views, QThreadPool& pool) {
+std::vector<double> Interlacer::computeWeights(std::uint16_t views) {
     const Canvas& canvas = *m_data.canvas;
     const Window<unsigned int>& window = m_data.window;
     const unsigned int width = window.getWidth();
@@ -155,13 +155,7 @@ std::vector<double> Interlacer::computeWeights(std::uint16_t views, QThreadPool&
     const std::uint64_t work = std::uint64_t(width) * views * m_subdivision->getSize();
     const int threads = static_cast<int>(
         std::min<std::uint64_t>(m_maxThreadCount, std::max<std::uint64_t>(1, work / 8192)));
-    if (threads <= 1) {
-        weighColumns();
-    } else {
-        for (int t = 0; t < threads; ++t)
-            pool.start(weighColumns);
-        pool.waitForDone();
-    }
+    ParallelWork::run(unsigned(threads), weighColumns);
     if (stopped)
         return {};
     return all;
@@ -176,6 +170,10 @@ void Interlacer::sendStatus(const QString& message, const QString& description, 
                                     ->setInterruptible(true)
                                     ->setState(state)
                                     ->build());
+}
+
+std::vector<double> Interlacer::columnWeights() {
+    return computeWeights(m_data.provider->getNumberOfImages());
 }
 
 std::expected<void, QString> Interlacer::interlace() {
@@ -204,9 +202,6 @@ std::expected<void, QString> Interlacer::interlace() {
         }
     }
 
-    QThreadPool pool;
-    pool.setMaxThreadCount(m_maxThreadCount);
-
     const TileLayout tiles = tileLayout(window.getHeight(), m_maxThreadCount);
     const std::uint16_t n = m_data.provider->getNumberOfImages();
 
@@ -232,7 +227,7 @@ std::expected<void, QString> Interlacer::interlace() {
     };
     if (statusController->isInterrupted())
         return interrupted();
-    const std::vector<double> weights = computeWeights(n, pool);
+    const std::vector<double> weights = computeWeights(n);
     if (weights.size() != std::size_t(n) * window.getWidth()) {
         if (statusController->isInterrupted())
             return interrupted();
@@ -274,23 +269,13 @@ std::expected<void, QString> Interlacer::interlace() {
             std::unique_ptr<Image> view = std::move(*loaded);
             const unsigned int viewWidth = view->getWidth();
             const unsigned int viewHeight = view->getHeight();
-            // Both end points aligned; a window one column (row) wide reads view column (row) 0.
-            const double sx =
-                window.getWidth() > 1 ? double(viewWidth - 1) / double(window.getWidth() - 1) : 0.0;
             InterlaceRunnable::Source source;
             source.view = view.get();
             source.rowScale =
                 window.getHeight() > 1 ? double(viewHeight - 1) / double(window.getHeight() - 1) : 0.0;
-            const auto k = static_cast<unsigned int>(group.size());
-            bool weighted = false;
-            for (unsigned int j = 0; j < width; ++j) {
-                const double w = m_data.weights->getWeight(j);
-                if (!(w > 0.001))
-                    continue;
-                const auto column = std::min(static_cast<unsigned int>(std::round(j * sx)), viewWidth - 1);
-                pass.columns.push_back({j, column, w, k});
-                weighted = true;
-            }
+            const bool weighted =
+                weightedColumns(weights.data() + std::size_t(index) * window.getWidth(), width, window.getWidth(),
+                                viewWidth, static_cast<unsigned int>(group.size()), pass.columns);
             if (weighted) {
                 pass.views.push_back(source);
                 group.push_back(std::move(view));
@@ -320,9 +305,7 @@ std::expected<void, QString> Interlacer::interlace() {
         const unsigned int blocks = (height + pass.rowsPerBlock - 1) / pass.rowsPerBlock;
         const unsigned int runnables = std::min(threads, blocks);
         if (!pass.columns.empty() || pass.clear) {
-            for (unsigned int t = 0; t < runnables; ++t)
-                pool.start(new InterlaceRunnable(pass));
-            pool.waitForDone();
+            ParallelWork::run(runnables, [&pass] { InterlaceRunnable(pass).run(); });
             painted = true;
         }
         const auto held = static_cast<unsigned int>(group.size());

@@ -16,12 +16,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
+
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <vector>
-
-class QThreadPool;
 
 namespace tavrimond {
 
@@ -66,6 +67,32 @@ public:
     // pixels, or pixels GraphicsMagick could not hand out.
     std::expected<void, QString> interlace();
 
+    // The weights interlace() gives every view in every window column (view-major: view v's weight
+    // of column j at v x window width + j), each column adding up to one as described there;
+    // empty when the controller was interrupted meanwhile.
+    std::vector<double> columnWeights();
+
+    // The columns of a window `windowWidth` wide, of which the first `width` are written, that
+    // take view `view` (`viewWidth` columns wide): those whose weight is worth reading the view,
+    // each reading the view column nearest its place (both end points aligned). Appended to
+    // `columns`; false when there is none.
+    template <class Column>
+    static bool weightedColumns(const double* weights, unsigned int width, unsigned int windowWidth,
+                                unsigned int viewWidth, unsigned int view, std::vector<Column>& columns) {
+        // A window one column wide reads view column 0.
+        const double sx = windowWidth > 1 ? double(viewWidth - 1) / double(windowWidth - 1) : 0.0;
+        bool weighted = false;
+        for (unsigned int j = 0; j < width; ++j) {
+            const double w = weights[j];
+            if (!(w > 0.001))
+                continue;
+            const auto column = std::min(static_cast<unsigned int>(std::round(j * sx)), viewWidth - 1);
+            columns.push_back({j, column, w, view});
+            weighted = true;
+        }
+        return weighted;
+    }
+
     const Data& data() const { return m_data; }
     const PixelSubdivisionMatrix& subdivision() const { return *m_subdivision; }
     const TransitionCurve& curve() const { return *m_curve; }
@@ -78,7 +105,7 @@ private:
                         const TransitionCurve& curve) const;
     // The weights of every view for every window column (view-major), each column made to add
     // up to one; empty when the controller was interrupted meanwhile.
-    std::vector<double> computeWeights(std::uint16_t views, QThreadPool& pool);
+    std::vector<double> computeWeights(std::uint16_t views);
     void sendStatus(const QString& message, const QString& description, unsigned int value, Status::State state);
 
     std::shared_ptr<StatusController> statusController;

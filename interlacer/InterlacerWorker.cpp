@@ -2,17 +2,23 @@
 #include "interlacer/InterlacerWorker.h"
 
 #include "common/MemoryPolicy.h"
+#include "common/SaveFile.h"
 #include "common/StatusBuilder.h"
 #include "data/PrintLimits.h"
+#include "interlacer/BandedPrintWriter.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
+#include "interlacer/MemoryBudget.h"
 #include "interlacer/PixelCacheView.h"
+#include "interlacer/PrintRowComposer.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
 #include "interlacer/ViewFileReader.h"
+#include "interlacer/ViewRowReader.h"
 
 #include <QFile>
 #include <QImageReader>
 #include <QLocale>
+#include <QThread>
 
 #include <Magick++.h>
 
@@ -20,6 +26,7 @@
 #include <cmath>
 #include <cstring>
 #include <exception>
+#include <new>
 
 namespace tavrimond {
 
@@ -50,6 +57,29 @@ bool positive(double value) {
 std::expected<QSize, QString> readSize(const QString& path) {
     return tavrimond::ViewFileReader::readSize(path);
 }
+
+// GraphicsMagick's pixel memory held to a limit for the time of a job, its own limits restored
+// after it.
+class MagickMemoryLimit {
+public:
+    explicit MagickMemoryLimit(std::uint64_t bytes)
+        : memory(MagickLib::GetMagickResourceLimit(MagickLib::MemoryResource)),
+          map(MagickLib::GetMagickResourceLimit(MagickLib::MapResource)) {
+        const auto limit = static_cast<MagickLib::magick_int64_t>(std::max<std::uint64_t>(bytes, 64 << 20));
+        MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, std::min(limit, memory));
+        MagickLib::SetMagickResourceLimit(MagickLib::MapResource, std::min(limit, map));
+    }
+    ~MagickMemoryLimit() {
+        MagickLib::SetMagickResourceLimit(MagickLib::MemoryResource, memory);
+        MagickLib::SetMagickResourceLimit(MagickLib::MapResource, map);
+    }
+    MagickMemoryLimit(const MagickMemoryLimit&) = delete;
+    MagickMemoryLimit& operator=(const MagickMemoryLimit&) = delete;
+
+private:
+    MagickLib::magick_int64_t memory;
+    MagickLib::magick_int64_t map;
+};
 
 } // namespace
 
@@ -162,6 +192,8 @@ void InterlacerWorker::start() {
     std::expected<void, QString> result;
     try {
         result = run();
+    } catch (const std::bad_alloc&) {
+        result = std::unexpected(tr("Not enough memory to interlace this print."));
     } catch (const std::exception& e) {
         result = std::unexpected(tr("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
@@ -274,10 +306,29 @@ std::expected<void, QString> InterlacerWorker::run() {
     const Margins margin = margins(width, height, canvasHeight, marginWidth, marginHeight, hres, vres);
     const std::vector<Window<unsigned int>> windowList = windows(margin, payload.rows(), payload.cols());
 
-    Canvas canvas(width, canvasHeight, hres, vres);
-    if (canvas.getWidth() != width || canvas.getHeight() != canvasHeight)
-        return std::unexpected(tr("Cannot allocate the print image of %1 x %2 pixels.").arg(width).arg(canvasHeight));
+    // The views as the print reads them, from their headers: turned for horizontal lenticules.
+    std::vector<BandedPrintWriter::View> views;
+    std::vector<PrintRowComposer::ViewSize> sizes;
+    for (const QString& file : files) {
+        BandedPrintWriter::View view;
+        view.path = file;
+        view.name = QStringLiteral("\"%1\"").arg(file);
+        view.turned = !vertical;
+        auto reader = ViewRowReader::open(file);
+        if (!reader)
+            return std::unexpected(tr("Cannot read %1: %2.").arg(view.name, reader.error()));
+        view.layout = (*reader)->layout();
+        sizes.push_back(view.turned ? PrintRowComposer::ViewSize{view.layout.height, view.layout.width}
+                                    : PrintRowComposer::ViewSize{view.layout.width, view.layout.height});
+        views.push_back(std::move(view));
+    }
+    PrintRowComposer composer(width, canvasHeight, sizes);
 
+    // The windows' weights come from the lens geometry across the print, which a canvas one row
+    // high carries as well as the whole one.
+    Canvas geometry(width, 1, hres, vres);
+    if (geometry.getWidth() != width)
+        return std::unexpected(tr("Cannot allocate the print image of %1 x %2 pixels.").arg(width).arg(canvasHeight));
     const auto n = static_cast<unsigned int>(windowList.size());
     for (unsigned int k = 1; k <= n; ++k) {
         if (isInterrupted())
@@ -285,7 +336,7 @@ std::expected<void, QString> InterlacerWorker::run() {
         report(*primaryStatusController, tr("Interlacing sequence %1 of %2").arg(k).arg(n),
                static_cast<unsigned char>(std::lround(k * 100.0 / n)));
         DefaultInterlacerBuilder::ObjectBuilder builder;
-        builder.canvas = &canvas;
+        builder.canvas = &geometry;
         builder.verticalLenses = vertical ? 1 : 0;
         builder.window = windowList[k - 1];
         builder.files = &files;
@@ -297,8 +348,20 @@ std::expected<void, QString> InterlacerWorker::run() {
         builder.subdivisions = subdivisionCount;
         std::unique_ptr<Interlacer> interlacer = builder.build();
         interlacer->setStatusController(secondaryStatusController);
-        if (auto done = interlacer->interlace(); !done)
-            return done;
+        const std::vector<double> weights = interlacer->columnWeights();
+        if (isInterrupted())
+            break;
+        if (weights.size() != views.size() * std::size_t(windowList[k - 1].getWidth()))
+            return std::unexpected(tr("Not enough memory to weight the views."));
+        for (unsigned int i = 1; i <= views.size(); ++i)
+            secondaryStatusController->setStatus(StatusBuilder::builder()
+                                                     ->setMessage(tr("Processing image %1 of %2").arg(i).arg(views.size()))
+                                                     ->setDescription(tr("Interlacing"))
+                                                     ->setValue(static_cast<unsigned char>((i - 1) * 100 / views.size()))
+                                                     ->setInterruptible(true)
+                                                     ->setState(Status::RUNNING)
+                                                     ->build());
+        composer.addWindow(windowList[k - 1], weights);
     }
 
     if (isInterrupted()) {
@@ -309,7 +372,7 @@ std::expected<void, QString> InterlacerWorker::run() {
 
     if (marginWidth > 0 || marginHeight > 0) {
         report(*secondaryStatusController, tr("Adding registration marks"), 100);
-        if (auto marked = addRegistrationMarks(canvas, margin); !marked)
+        if (auto marked = addRegistrationMarks(composer, margin); !marked)
             return marked;
     }
 
@@ -317,35 +380,48 @@ std::expected<void, QString> InterlacerWorker::run() {
         finishInterrupted();
         return {};
     }
+    // Stretched, the rows are written at the printer's height; unstretched, the rows written span
+    // the print's height, so the file prints at its size.
     const bool stretch = payload.stretchEnabled() && canvasHeight != height;
-    if (stretch) {
-        canvas.scale(width, height, secondaryStatusController);
-        if (isInterrupted()) {
-            finishInterrupted();
-            return {};
-        }
-        if (canvas.getWidth() != width || canvas.getHeight() != height)
-            return std::unexpected(tr("Cannot stretch the image to %1 x %2 pixels.").arg(width).arg(height));
-    } else {
-        // Unstretched, the rows written span the print's height, so the file prints at its size.
-        const double printHeight = vertical ? payload.totalHeight() : payload.totalWidth();
-        canvas.setResolution(hres, canvasHeight / printHeight);
-    }
-
-    if (isInterrupted()) {
-        finishInterrupted();
-        return {};
-    }
+    BandedPrintWriter::Settings settings;
+    settings.height = stretch ? height : canvasHeight;
+    const double printHeight = vertical ? payload.totalHeight() : payload.totalWidth();
+    settings.resolution = PngStream::Resolution{PngStream::perMetre(hres),
+                                                PngStream::perMetre(stretch ? vres : canvasHeight / printHeight), 1};
+    settings.budget = budget > 0 ? budget : MemoryBudget::current();
+    settings.threads = std::max(1, QThread::idealThreadCount());
+    if (stretch)
+        report(*secondaryStatusController, tr("Scaling image"), 0);
     report(*secondaryStatusController, tr("Writing image to disk"), 100);
-    canvas.setDepth(8);
-    const auto written = canvas.write(payload.outputFile(), secondaryStatusController);
-    if (!written) {
+    auto plan = BandedPrintWriter::plan(composer, views, settings);
+    if (!plan)
+        return std::unexpected(plan.error());
+    qInfo().noquote() << QStringLiteral("Print written in %1 band(s) within a memory budget of %2")
+                             .arg(plan->bands.size())
+                             .arg(MemoryBudget::describe(settings.budget));
+    // GraphicsMagick, which decodes the files the row decoders leave to it, keeps its pixels
+    // within the decoders' room and goes to disk beyond it.
+    const MagickMemoryLimit limit(plan->decoderBytes);
+    BandedPrintWriter writer(composer, std::move(views), settings, std::move(*plan));
+
+    // The bytes go to a temporary file beside the target, renamed over it only once complete
+    // and synced, so that a failed or interrupted job leaves no partial file and an older file
+    // intact.
+    SaveFile file(payload.outputFile());
+    if (auto opened = file.open(); !opened)
+        return opened;
+    auto written = writer.write([&file](const QByteArray& bytes) { return file.write(bytes); },
+                                secondaryStatusController.get());
+    writerStatistics = writer.statistics();
+    if (!written || isInterrupted()) {
         if (isInterrupted()) {
             finishInterrupted();
             return {};
         }
         return written;
     }
+    if (auto committed = file.commit(); !committed)
+        return committed;
     // Written and renamed into place before any interruption was seen: the job is complete.
     emit imageSaved(payload.outputFile());
     secondaryStatusController->setStatus(
@@ -353,7 +429,8 @@ std::expected<void, QString> InterlacerWorker::run() {
     return {};
 }
 
-std::expected<void, QString> InterlacerWorker::addRegistrationMarks(Canvas& canvas, const Margins& margin) {
+std::expected<void, QString> InterlacerWorker::addRegistrationMarks(PrintRowComposer& composer,
+                                                                    const Margins& margin) {
     const auto failed = [](const QString& reason) {
         return std::unexpected(tr("Cannot add the registration marks: %1").arg(reason));
     };
@@ -375,26 +452,10 @@ std::expected<void, QString> InterlacerWorker::addRegistrationMarks(Canvas& canv
     const MagickLib::PixelPacket* marks = source.read(0, 0, width, 1);
     if (marks == nullptr)
         return failed(source.error());
-    const std::vector<MagickLib::PixelPacket> row(marks, marks + width);
-    canvas.magick().modifyImage();
-    PixelCacheView target(canvas);
-    const unsigned int rows = canvas.getHeight();
-    auto copy = [&](unsigned int x, unsigned int y, unsigned int count) -> bool {
-        MagickLib::PixelPacket* out = target.edit(x, y, count, 1);
-        if (out == nullptr)
-            return false;
-        std::memcpy(out, row.data() + x, sizeof(MagickLib::PixelPacket) * count);
-        return target.sync();
-    };
-    for (unsigned int y = 0; y < rows; ++y) {
-        bool copied = true;
-        if (y < margin.y || y > rows - 1 - margin.y)
-            copied = copy(0, y, width);
-        else if (margin.x > 0)
-            copied = copy(0, y, margin.x) && copy(width - margin.x, y, margin.x);
-        if (!copied)
-            return failed(target.error());
-    }
+    std::vector<PrintRowComposer::Pixel> row(width);
+    for (unsigned int x = 0; x < width; ++x)
+        row[x] = {marks[x].red, marks[x].green, marks[x].blue};
+    composer.setMarks(std::move(row), margin.x, margin.y);
     return {};
 }
 

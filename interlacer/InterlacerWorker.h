@@ -6,6 +6,7 @@
 
 #include "common/StatusController.h"
 #include "common/geometry/Window.h"
+#include "interlacer/BandedPrintWriter.h"
 #include "interlacer/InterlacerWorkerPayload.h"
 
 #include <QObject>
@@ -17,7 +18,7 @@
 
 namespace tavrimond {
 
-class Canvas;
+class PrintRowComposer;
 
 class InterlacerWorker : public QObject {
     Q_OBJECT
@@ -33,6 +34,11 @@ public:
     explicit InterlacerWorker(const InterlacerWorkerPayload& payload);
 
     void setPrimaryStatusController(std::shared_ptr<StatusController> controller);
+    // The memory the job may take, in bytes; 0 (the default) takes it from the machine when the
+    // job starts (MemoryBudget).
+    void setMemoryBudget(std::uint64_t bytes) { budget = bytes; }
+    // Where the writing's time went in the last job, for the benchmark.
+    const BandedPrintWriter::Statistics& statistics() const { return writerStatistics; }
     void setSecondaryStatusController(std::shared_ptr<StatusController> controller);
 
     // Print size in pixels and margins in inches, in the frame where the lenses run top to bottom.
@@ -65,7 +71,7 @@ signals:
 private:
     std::expected<void, QString> run();
     std::expected<void, QString> checkInputs() const;
-    std::expected<void, QString> addRegistrationMarks(Canvas& canvas, const Margins& margins);
+    std::expected<void, QString> addRegistrationMarks(PrintRowComposer& composer, const Margins& margins);
     bool isInterrupted() const;
     void report(StatusController& channel, const QString& message, unsigned char value);
     void finishInterrupted();
@@ -76,6 +82,8 @@ private:
     unsigned int height = 0;
     double marginWidth = 0.0;
     double marginHeight = 0.0;
+    std::uint64_t budget = 0;
+    BandedPrintWriter::Statistics writerStatistics;
     std::shared_ptr<StatusController> primaryStatusController;
     std::shared_ptr<StatusController> secondaryStatusController;
 };

@@ -43,6 +43,21 @@ void firstPixelSums(const std::uint8_t* row, const std::uint8_t* up, std::size_t
     }
 }
 
+// The five filters' weights of bytes [from, to), each with a pixel to its left.
+void addSums(const std::uint8_t* row, const std::uint8_t* up, std::size_t from, std::size_t to, std::uint64_t sums[5]) {
+    for (std::size_t i = from; i < to; ++i) {
+        const int x = row[i];
+        const int left = row[i - B];
+        const int above = up[i];
+        const int corner = up[i - B];
+        sums[0] += weight(std::uint8_t(x));
+        sums[1] += weight(std::uint8_t(x - left));
+        sums[2] += weight(std::uint8_t(x - above));
+        sums[3] += weight(std::uint8_t(x - ((left + above) >> 1)));
+        sums[4] += weight(std::uint8_t(x - paeth(left, above, corner)));
+    }
+}
+
 int cheapest(const std::uint64_t sums[5]) {
     int best = 0;
     for (int f = 1; f < 5; ++f)
@@ -137,17 +152,7 @@ inline std::uint64_t total(__m128i sums) {
 void filterPlain(const std::uint8_t* row, const std::uint8_t* up, std::size_t n, std::uint8_t* out) {
     std::uint64_t sums[5] = {0, 0, 0, 0, 0};
     firstPixelSums(row, up, n, sums);
-    for (std::size_t i = B; i < n; ++i) {
-        const int x = row[i];
-        const int left = row[i - B];
-        const int above = up[i];
-        const int corner = up[i - B];
-        sums[0] += weight(std::uint8_t(x));
-        sums[1] += weight(std::uint8_t(x - left));
-        sums[2] += weight(std::uint8_t(x - above));
-        sums[3] += weight(std::uint8_t(x - ((left + above) >> 1)));
-        sums[4] += weight(std::uint8_t(x - paeth(left, above, corner)));
-    }
+    addSums(row, up, B, n, sums);
     const int best = cheapest(sums);
     out[0] = std::uint8_t(best);
     applyPlain(best, row, up, n, out + 1);
@@ -178,17 +183,7 @@ bool filter(const std::uint8_t* row, const std::uint8_t* up, std::size_t n, std:
     sums[2] += total(s2);
     sums[3] += total(s3);
     sums[4] += total(s4);
-    for (; i < n; ++i) {
-        const int x = row[i];
-        const int left = row[i - B];
-        const int above = up[i];
-        const int corner = up[i - B];
-        sums[0] += weight(std::uint8_t(x));
-        sums[1] += weight(std::uint8_t(x - left));
-        sums[2] += weight(std::uint8_t(x - above));
-        sums[3] += weight(std::uint8_t(x - ((left + above) >> 1)));
-        sums[4] += weight(std::uint8_t(x - paeth(left, above, corner)));
-    }
+    addSums(row, up, i, n, sums);
     const int best = cheapest(sums);
     out[0] = std::uint8_t(best);
     std::uint8_t* o = out + 1;

@@ -87,10 +87,12 @@ std::expected<PngStripEncoder::Strip, QString> PngStripEncoder::encode(const std
     if (stream == nullptr)
         return std::unexpected(QObject::tr("cannot start the compression"));
     const std::size_t rowBytes = std::size_t(width) * BYTES_PER_PIXEL;
-    filtered.resize(std::size_t(count) * (rowBytes + 1));
+    const std::size_t filteredBytes = std::size_t(count) * (rowBytes + 1);
+    if (!filtered.reserve(filteredBytes))
+        return std::unexpected(QObject::tr("not enough memory to filter the rows"));
     Strip strip;
     strip.last = last;
-    strip.rawLength = filtered.size();
+    strip.rawLength = filteredBytes;
     // The checksum row by row: a repeated row is a filter byte and zeros, whose checksum is
     // known, and is joined in without reading its bytes.
     uLong adler = adler32(0L, nullptr, 0);
@@ -112,20 +114,26 @@ std::expected<PngStripEncoder::Strip, QString> PngStripEncoder::encode(const std
 
     z_stream& z = *stream;
     deflateReset(&z);
-    deflated.resize(8 + deflateBound(&z, uLong(filtered.size())) + 16);
+    std::size_t room = 8 + deflateBound(&z, uLong(filteredBytes)) + 16;
+    if (!deflated.reserve(room))
+        return std::unexpected(QObject::tr("not enough memory to deflate the rows"));
+    room = deflated.size();
     std::size_t head = 8; // room for the chunk's length and type
     if (first) {
         zlibHeader(deflated.data() + head, level);
         head += 2;
     }
     z.next_in = filtered.data();
-    z.avail_in = uInt(filtered.size());
+    z.avail_in = uInt(filteredBytes);
     std::size_t produced = head;
     for (;;) {
-        if (deflated.size() - produced < 64)
-            deflated.resize(deflated.size() * 2);
+        if (room - produced < 64) {
+            if (!deflated.reserve(room * 2, produced))
+                return std::unexpected(QObject::tr("not enough memory to deflate the rows"));
+            room = deflated.size();
+        }
         z.next_out = deflated.data() + produced;
-        z.avail_out = uInt(std::min<std::size_t>(deflated.size() - produced, 1u << 30));
+        z.avail_out = uInt(std::min<std::size_t>(room - produced, 1u << 30));
         const uInt room = z.avail_out;
         // Every strip but the last ends on a byte boundary with the stream left open.
         const int status = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);

@@ -4,6 +4,8 @@
 // into the file, closing the stream with the checksum combined from the strips' own.
 #pragma once
 
+#include "interlacer/LargeBuffer.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,8 +49,9 @@ private:
     int level;
     z_stream_s* stream = nullptr;
     std::vector<std::uint8_t> zeros;
-    std::vector<std::uint8_t> filtered;
-    std::vector<std::uint8_t> deflated;
+    // Kept from strip to strip: fresh memory for every strip costs its page faults again.
+    LargeBuffer filtered;
+    LargeBuffer deflated;
 };
 
 // The file around the strips: signature and header chunks, the strips in order, the stream's

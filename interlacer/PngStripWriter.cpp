@@ -2,16 +2,12 @@
 // order by the calling thread, never more than a few strips ahead of the last one handed on.
 #include "interlacer/PngStripWriter.h"
 
-#include "common/StatusBuilder.h"
 #include "interlacer/Image.h"
+#include "interlacer/StripRelay.h"
 
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
-#include <map>
-#include <mutex>
 #include <thread>
 
 namespace tavrimond {
@@ -63,21 +59,8 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
     // Strips done but not yet handed on wait in memory: a few per thread at most.
     const unsigned int ahead = 4 * threadCount;
 
-    std::mutex mutex;
-    std::condition_variable changed;
-    unsigned int next = 0;    // the next strip to encode
-    unsigned int written = 0; // strips handed on
-    std::map<unsigned int, PngStripEncoder::Strip> done;
-    bool stop = false;
-    QString failure;
-
-    auto fail = [&](const QString& reason) {
-        std::lock_guard lock(mutex);
-        if (failure.isEmpty())
-            failure = reason;
-        stop = true;
-        changed.notify_all();
-    };
+    StripRelay relay;
+    unsigned int next = 0; // the next strip to encode, under the relay's lock
 
     auto work = [&] {
         PngStripEncoder encoder(m_width, m_level);
@@ -85,9 +68,9 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
         for (;;) {
             unsigned int k = 0;
             {
-                std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= stripCount || next < written + ahead; });
-                if (stop || next >= stripCount)
+                std::unique_lock lock(relay.mutex);
+                relay.changed.wait(lock, [&] { return relay.stop || next >= stripCount || next < relay.written + ahead; });
+                if (relay.stop || next >= stripCount)
                     return;
                 k = next++;
             }
@@ -98,18 +81,16 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
             const unsigned int rows = count + (first - from);
             raw.resize(std::size_t(rows) * rowBytes);
             if (auto filled = m_source(from, rows, raw.data()); !filled) {
-                fail(filled.error());
+                relay.fail(filled.error());
                 return;
             }
             const std::uint8_t* strip = raw.data() + std::size_t(first - from) * rowBytes;
             auto encoded = encoder.encode(strip, count, first > 0 ? raw.data() : nullptr, k == 0, k + 1 == stripCount);
             if (!encoded) {
-                fail(encoded.error());
+                relay.fail(encoded.error());
                 return;
             }
-            std::lock_guard lock(mutex);
-            done.emplace(k, std::move(*encoded));
-            changed.notify_all();
+            relay.done(k, std::move(*encoded));
         }
     };
 
@@ -120,62 +101,19 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
             threads.emplace_back(work);
     } catch (...) {
         if (threads.empty())
-            fail(QObject::tr("cannot start the encoding threads"));
+            relay.fail(QObject::tr("cannot start the encoding threads"));
     }
 
-    // The bytes in order, progress and cancellation from the calling thread, which owns the
-    // controller's observers.
     PngStream stream(m_width, m_height, m_resolution);
-    bool interrupted = false;
-    std::expected<void, QString> handed = sink(stream.head());
-    if (!handed)
-        fail(handed.error());
-    int lastPercent = -1;
-    std::unique_lock lock(mutex);
-    while (written < stripCount && !stop) {
-        changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop || done.contains(written); });
-        while (!stop && done.contains(written)) {
-            auto node = done.extract(written);
-            lock.unlock();
-            handed = sink(stream.add(std::move(node.mapped())));
-            lock.lock();
-            if (!handed) {
-                if (failure.isEmpty())
-                    failure = handed.error();
-                stop = true;
-                break;
-            }
-            ++written;
-            changed.notify_all();
-        }
-        if (m_controller && m_controller->isInterrupted()) {
-            interrupted = true;
-            stop = true;
-            break;
-        }
-        const int percent = int(std::uint64_t(written) * 100 / stripCount);
-        if (m_controller && percent != lastPercent) {
-            lastPercent = percent;
-            lock.unlock();
-            m_controller->setStatus(StatusBuilder::builder()
-                                        ->setMessage(QObject::tr("Saving image"))
-                                        ->setValue(static_cast<unsigned char>(percent))
-                                        ->setIndeterminate(false)
-                                        ->setInterruptible(true)
-                                        ->setState(Status::RUNNING)
-                                        ->build());
-            lock.lock();
-        }
-    }
-    changed.notify_all();
-    lock.unlock();
+    if (auto handed = sink(stream.head()); !handed)
+        relay.fail(handed.error());
+    auto result = relay.handOn(stripCount, stream, sink, m_controller.get(),
+                               [stripCount](unsigned int written) { return int(std::uint64_t(written) * 100 / stripCount); });
     for (std::thread& t : threads)
         t.join();
-    if (interrupted || (m_controller && m_controller->isInterrupted()))
+    if (m_controller && m_controller->isInterrupted())
         return std::unexpected(Image::interruptedMessage());
-    if (!failure.isEmpty())
-        return std::unexpected(failure);
-    return {};
+    return result;
 }
 
 } // namespace tavrimond

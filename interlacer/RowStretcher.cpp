@@ -2,12 +2,13 @@
 #include "interlacer/RowStretcher.h"
 
 #include "interlacer/Image.h"
+#include "interlacer/ParallelWork.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 namespace tavrimond {
@@ -19,6 +20,24 @@ QString reason(const MagickLib::ExceptionInfo& e, const char* fallback) {
 }
 
 } // namespace
+
+void RowStretcher::cover(unsigned long i, unsigned long height, unsigned long sourceHeight, Cover& out) {
+    const double f = double(height) / double(sourceHeight);
+    const auto r0 = std::min<unsigned long>(sourceHeight - 1, static_cast<unsigned long>(std::floor(i / f)));
+    const auto r1 = std::min<unsigned long>(sourceHeight - 1, static_cast<unsigned long>(std::ceil((i + 1) / f)));
+    out.shares.clear();
+    out.first = r0;
+    for (unsigned long r = r0; r <= r1; ++r) {
+        const double overlap = std::min<double>(i + 1, (r + 1) * f) - std::max<double>(i, r * f);
+        if (overlap <= 0) {
+            // Only the end rows can fall outside: the cover stays one run of rows.
+            if (out.shares.empty())
+                out.first = r + 1;
+            continue;
+        }
+        out.shares.push_back(overlap);
+    }
+}
 
 std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib::Image* source, unsigned int height,
                                                                  const StatusController* controller, int threads) {
@@ -48,9 +67,6 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
     }
     MagickLib::DestroyExceptionInfo(&exception);
 
-    // Output rows per source row: output row i covers [i, i + 1), source row r covers
-    // [r f, (r + 1) f).
-    const double f = double(height) / double(sourceHeight);
     const unsigned long band = 16;
     std::atomic<unsigned long> next{0};
     std::atomic<bool> stop{false};
@@ -70,7 +86,7 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
         MagickLib::ExceptionInfo e;
         MagickLib::GetExceptionInfo(&e);
         std::vector<const MagickLib::PixelPacket*> rows;
-        std::vector<double> shares;
+        Cover under;
         if (in == nullptr || out == nullptr)
             fail(QObject::tr("cannot open a view of the pixel cache"));
         while (!stop) {
@@ -89,56 +105,24 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
                 break;
             }
             for (unsigned long i = first; i < first + count; ++i) {
-                const auto r0 = std::min<unsigned long>(sourceHeight - 1, static_cast<unsigned long>(std::floor(i / f)));
-                const auto r1 = std::min<unsigned long>(sourceHeight - 1,
-                                                        static_cast<unsigned long>(std::ceil((i + 1) / f)));
-                const MagickLib::PixelPacket* s = MagickLib::AcquireCacheViewPixels(in, 0, long(r0), width, r1 - r0 + 1, &e);
+                cover(i, height, sourceHeight, under);
+                MagickLib::PixelPacket* p = o + (i - first) * width;
+                if (under.shares.empty()) {
+                    std::memset(static_cast<void*>(p), 0, sizeof(MagickLib::PixelPacket) * width);
+                    continue;
+                }
+                const MagickLib::PixelPacket* s =
+                    MagickLib::AcquireCacheViewPixels(in, 0, long(under.first), width, under.shares.size(), &e);
                 if (s == nullptr) {
                     fail(reason(e, "cannot read pixels"));
                     break;
                 }
-                // The source rows under output row i with their shares: two at most when
-                // stretching, more when shrinking.
                 rows.clear();
-                shares.clear();
-                for (unsigned long r = r0; r <= r1; ++r) {
-                    const double overlap = std::min<double>(i + 1, (r + 1) * f) - std::max<double>(i, r * f);
-                    if (overlap <= 0)
-                        continue;
-                    rows.push_back(s + (r - r0) * width);
-                    shares.push_back(overlap);
-                }
-                MagickLib::PixelPacket* p = o + (i - first) * width;
-                auto quantum = [](double v) {
-                    return static_cast<MagickLib::Quantum>(std::clamp(v + 0.5, 0.0, 65535.0));
-                };
-                const std::size_t k = rows.size();
-                if (k == 2) {
-                    const MagickLib::PixelPacket* a = rows[0];
-                    const MagickLib::PixelPacket* b = rows[1];
-                    const double wa = shares[0];
-                    const double wb = shares[1];
-                    for (unsigned long x = 0; x < width; ++x) {
-                        p[x].red = quantum(wa * a[x].red + wb * b[x].red);
-                        p[x].green = quantum(wa * a[x].green + wb * b[x].green);
-                        p[x].blue = quantum(wa * a[x].blue + wb * b[x].blue);
-                        p[x].opacity = OpaqueOpacity;
-                    }
-                } else {
-                    for (unsigned long x = 0; x < width; ++x) {
-                        double red = 0, green = 0, blue = 0;
-                        for (std::size_t j = 0; j < k; ++j) {
-                            const MagickLib::PixelPacket& v = rows[j][x];
-                            red += shares[j] * v.red;
-                            green += shares[j] * v.green;
-                            blue += shares[j] * v.blue;
-                        }
-                        p[x].red = quantum(red);
-                        p[x].green = quantum(green);
-                        p[x].blue = quantum(blue);
-                        p[x].opacity = OpaqueOpacity;
-                    }
-                }
+                for (std::size_t j = 0; j < under.shares.size(); ++j)
+                    rows.push_back(s + j * width);
+                blend(rows.data(), under.shares.data(), rows.size(), width, p);
+                for (unsigned long x = 0; x < width; ++x)
+                    p[x].opacity = OpaqueOpacity;
             }
             if (stop)
                 break;
@@ -154,16 +138,7 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
             MagickLib::CloseCacheView(in);
     };
 
-    std::vector<std::thread> pool;
-    try {
-        for (int t = 1; t < threads; ++t)
-            pool.emplace_back(work);
-    } catch (...) {
-        // Fewer threads: this one does what they leave.
-    }
-    work();
-    for (std::thread& t : pool)
-        t.join();
+    ParallelWork::run(unsigned(std::max(1, threads)), work);
     if (interrupted || !failure.isEmpty()) {
         MagickLib::DestroyImage(target);
         if (interrupted)

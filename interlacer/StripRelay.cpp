@@ -1,0 +1,75 @@
+// Strips handed on in order from the calling thread.
+#include "interlacer/StripRelay.h"
+
+#include "common/StatusBuilder.h"
+#include "interlacer/Image.h"
+
+#include <chrono>
+
+namespace tavrimond {
+
+void StripRelay::done(unsigned int index, PngStripEncoder::Strip&& strip) {
+    std::lock_guard lock(mutex);
+    waiting.emplace(index, std::move(strip));
+    changed.notify_all();
+}
+
+void StripRelay::fail(const QString& reason) {
+    std::lock_guard lock(mutex);
+    if (failure.isEmpty())
+        failure = reason;
+    stop = true;
+    changed.notify_all();
+}
+
+std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& stream, const Sink& sink,
+                                                StatusController* controller,
+                                                const std::function<int(unsigned int)>& percent) {
+    bool interrupted = false;
+    int lastPercent = -1;
+    std::unique_lock lock(mutex);
+    while (written < count && !stop) {
+        changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop || waiting.contains(written); });
+        while (!stop && waiting.contains(written)) {
+            auto node = waiting.extract(written);
+            lock.unlock();
+            auto handed = sink(stream.add(std::move(node.mapped())));
+            lock.lock();
+            if (!handed) {
+                if (failure.isEmpty())
+                    failure = handed.error();
+                stop = true;
+                break;
+            }
+            ++written;
+            changed.notify_all();
+        }
+        // The controller's observers live on this thread.
+        if (controller != nullptr && controller->isInterrupted()) {
+            interrupted = true;
+            break;
+        }
+        const int now = percent(written);
+        if (controller != nullptr && now != lastPercent) {
+            lastPercent = now;
+            lock.unlock();
+            controller->setStatus(StatusBuilder::builder()
+                                      ->setMessage(QObject::tr("Saving image"))
+                                      ->setValue(static_cast<unsigned char>(now))
+                                      ->setIndeterminate(false)
+                                      ->setInterruptible(true)
+                                      ->setState(Status::RUNNING)
+                                      ->build());
+            lock.lock();
+        }
+    }
+    stop = true;
+    changed.notify_all();
+    if (interrupted)
+        return std::unexpected(Image::interruptedMessage());
+    if (!failure.isEmpty())
+        return std::unexpected(failure);
+    return {};
+}
+
+} // namespace tavrimond

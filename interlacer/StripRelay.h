@@ -1,0 +1,47 @@
+// Strips of a PNG done by worker threads in any order and handed on in order by the calling
+// thread, which also reports the progress ("Saving image") and watches for cancellation. The
+// workers share the relay's lock and condition for their own scheduling.
+#pragma once
+
+#include "common/StatusController.h"
+#include "interlacer/PngStripEncoder.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <condition_variable>
+#include <expected>
+#include <functional>
+#include <map>
+#include <mutex>
+
+namespace tavrimond {
+
+class StripRelay {
+public:
+    using Sink = std::function<std::expected<void, QString>(const QByteArray& bytes)>;
+
+    // A worker's strip `index`, done.
+    void done(unsigned int index, PngStripEncoder::Strip&& strip);
+    // Ends the work with its first reason.
+    void fail(const QString& reason);
+
+    // On the calling thread: the strips from `written` on, handed to the sink through the stream
+    // as they are done, until `count` are written, a strip fails, or the controller is
+    // interrupted; `percent(written)` is the progress after `written` strips. Then every worker
+    // is told to stop. Image::interruptedMessage() when interrupted, else the first failure.
+    std::expected<void, QString> handOn(unsigned int count, PngStream& stream, const Sink& sink,
+                                        StatusController* controller, const std::function<int(unsigned int)>& percent);
+
+    // Guarded by the mutex.
+    std::mutex mutex;
+    std::condition_variable changed;
+    unsigned int written = 0; // strips handed on
+    bool stop = false;        // a failure, an interruption, or the end: workers return
+
+private:
+    std::map<unsigned int, PngStripEncoder::Strip> waiting;
+    QString failure;
+};
+
+} // namespace tavrimond
