@@ -2,28 +2,39 @@
 #include "common/ResourceFinder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace tavrimond {
 
 namespace common::ResourceFinder {
 
-QString find(const QString& name) {
+QStringList searchFolders() {
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString upDir = appDir + QStringLiteral("/../../..");
     // Next to the program first, then the source tree above a build folder, then the
     // working directory.
     const QString candidates[] = {
-        appDir + QLatin1Char('/') + name,
-        appDir + QStringLiteral("/models/") + name,
-        upDir + QLatin1Char('/') + name,
-        upDir + QStringLiteral("/models/") + name,
-        name,
-        QStringLiteral("models/") + name,
-        QStringLiteral("../models/") + name,
+        appDir,
+        appDir + QStringLiteral("/models"),
+        upDir,
+        upDir + QStringLiteral("/models"),
+        QStringLiteral("."),
+        QStringLiteral("models"),
+        QStringLiteral("../models"),
     };
+    QStringList folders;
     for (const QString& candidate : candidates) {
-        const QFileInfo info(candidate);
+        const QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(candidate));
+        if (!folders.contains(folder))
+            folders << folder;
+    }
+    return folders;
+}
+
+QString find(const QString& name) {
+    for (const QString& folder : searchFolders()) {
+        const QFileInfo info(folder + QLatin1Char('/') + name);
         if (info.isFile())
             return info.absoluteFilePath();
     }

@@ -36,6 +36,21 @@ DepthEstimatorService::ModelLocator DepthEstimatorService::defaultLocator() {
     return [] { return common::ResourceFinder::find(MODEL_FILE_NAME); };
 }
 
+QString DepthEstimatorService::modelNotFoundMessage() {
+    // The folders are named so that the user knows where to put the file without the README.
+    return QString("Depth model not found: %1. The program looks for it in: %2.")
+        .arg(MODEL_FILE_NAME, common::ResourceFinder::searchFolders().join(QStringLiteral(", ")));
+}
+
+std::optional<QString> DepthEstimatorService::unavailableReason() const {
+    QMutexLocker lock(&mutex);
+    if (estimator || loading)
+        return std::nullopt;
+    if (locator && !locator().isEmpty())
+        return std::nullopt;
+    return modelNotFoundMessage();
+}
+
 QFuture<std::expected<void, QString>> DepthEstimatorService::initialize() {
     QMutexLocker lock(&mutex);
     if (estimator)
@@ -49,7 +64,7 @@ QFuture<std::expected<void, QString>> DepthEstimatorService::initialize() {
 
     const QString path = locator ? locator() : QString();
     if (path.isEmpty()) {
-        const QString message = QString("Depth model not found: %1").arg(MODEL_FILE_NAME);
+        const QString message = modelNotFoundMessage();
         qWarning().noquote() << "DepthEstimatorService:" << message;
         return finished(std::unexpected(message));
     }

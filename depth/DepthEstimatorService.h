@@ -12,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tavrimond {
@@ -35,10 +36,17 @@ public:
     // Ready with success once the model is loaded, or with the failure's message.
     QFuture<std::expected<void, QString>> initialize();
 
+    // Why no depth can be estimated, known before any work: no model is loaded, none is loading
+    // and none is found. Nothing when one is there (it may still fail to load).
+    std::optional<QString> unavailableReason() const;
+
     // The loaded estimator; null until a load has succeeded.
     std::shared_ptr<DepthEstimator> getEstimator() const;
 
     static ModelLocator defaultLocator();
+
+    // Why there is no model: its file name and the folders the program looks in for it.
+    static QString modelNotFoundMessage();
 
 private:
     using LoadPromise = QPromise<std::expected<void, QString>>;

@@ -2,6 +2,7 @@
 
 #include "data/FileData.h"
 #include "depth/BokehProcessor.h"
+#include "depth/DepthEstimatorService.h"
 #include "tavrimond/actions/GeneratedImages.h"
 
 #include <QIcon>
@@ -25,8 +26,16 @@ bool BokehToggleAction::isUsableBlur(float blur) {
 }
 
 void BokehToggleAction::process(std::shared_ptr<FileData> file, QPointF focusPoint, float blur) {
-    if (!file || file->isBokehImageGenerated() || !isUsableBlur(blur))
+    if (!file || file->isBokehImageGenerated())
         return;
+    if (!isUsableBlur(blur)) {
+        // Nothing to blur yet. A refocus that could not even start (no depth map, and no model to
+        // make one) is said now rather than once the user has set a blur.
+        if (!file->isDepthThumbnailGenerated())
+            if (const auto reason = DepthEstimatorService::instance()->unavailableReason())
+                failGeneration(*reason);
+        return;
+    }
     const std::shared_ptr<StatusController> controller = beginGeneration(file);
 
     BokehProcessor processor(controller, focusPoint, blur);

@@ -27,7 +27,8 @@ public:
     static bool isUsableBlur(float blur);
 
     // Starts a generation (cancelling the running one) unless the pointer is empty, the file
-    // already has its refocused image, or the blur is not usable.
+    // already has its refocused image, or the blur is not usable. With a blur not usable, a file
+    // without a depth map while no depth model can be had fails at once, with the model's reason.
     void process(std::shared_ptr<FileData> file, QPointF focusPoint, float blur);
 };
 

@@ -2,8 +2,11 @@
 #include "depth/DepthEstimatorService.h"
 
 #include "DepthTestSupport.h"
+#include "common/ResourceFinder.h"
 #include "tests/support/GlobalPoolBlocker.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -36,10 +39,29 @@ TEST(DepthEstimatorServiceTest, MissingModelFailsAtOnceAndSearchesAgainEachTime)
     for (int call = 1; call <= 2; ++call) {
         auto future = s.service->initialize();
         ASSERT_TRUE(future.isFinished());
-        EXPECT_EQ(future.result().error(), "Depth model not found: depth_anything_v2_vits.onnx");
+        EXPECT_EQ(future.result().error(), DepthEstimatorService::modelNotFoundMessage());
         EXPECT_EQ(s.lookups->load(), call);
     }
     EXPECT_EQ(s.service->getEstimator(), nullptr);
+}
+
+TEST(DepthEstimatorServiceTest, TheMissingModelIsNamedWithEveryFolderLookedInAndKnownBeforeAnyWork) {
+    const QString message = DepthEstimatorService::modelNotFoundMessage();
+    EXPECT_TRUE(message.startsWith("Depth model not found: depth_anything_v2_vits.onnx. The program looks for it in: "))
+        << message.toStdString();
+    const QStringList folders = common::ResourceFinder::searchFolders();
+    ASSERT_FALSE(folders.isEmpty());
+    EXPECT_EQ(folders.first(), QCoreApplication::applicationDirPath());
+    EXPECT_TRUE(folders.contains(QDir::currentPath() + "/models"));
+    for (const QString& folder : folders) {
+        EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
+        EXPECT_TRUE(message.contains(folder)) << folder.toStdString();
+    }
+
+    CountingService s;
+    EXPECT_EQ(s.service->unavailableReason(), message);
+    *s.path = modelPath("mean_depth");
+    EXPECT_EQ(s.service->unavailableReason(), std::nullopt);
 }
 
 TEST(DepthEstimatorServiceTest, FailedLoadIsRetriedByTheNextDemand) {

@@ -41,7 +41,7 @@ TEST(DepthUtilsTest, MissingModelIsTheError) {
     auto future = DepthUtils::estimateDepthAsync(serviceOn(QString()), status, photo(10, 10));
     const auto result = future.result();
     ASSERT_FALSE(result.has_value());
-    EXPECT_EQ(result.error(), "Depth model not found: depth_anything_v2_vits.onnx");
+    EXPECT_EQ(result.error(), DepthEstimatorService::modelNotFoundMessage());
     EXPECT_TRUE(recorder.all().empty()); // no inference ran
 }
 

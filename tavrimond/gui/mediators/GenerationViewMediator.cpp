@@ -30,10 +30,13 @@ void GenerationViewMediator::forgetCurrentFile() {
 }
 
 void GenerationViewMediator::clearFailure() {
-    if (!showingFailure)
+    if (shownFailure.isEmpty())
         return;
-    showingFailure = false;
-    statusPlugin->setEnabled(false);
+    // The overlay is shared with the other toggle's mediator, whose failure may stand there by
+    // now (turning one toggle on turns the other off): only this mediator's own text goes.
+    if (statusPlugin->getMessage() == shownFailure)
+        statusPlugin->setEnabled(false);
+    shownFailure.clear();
 }
 
 void GenerationViewMediator::showOrProcessCurrentFile() {
@@ -56,7 +59,7 @@ void GenerationViewMediator::onCurrentFileChanged(std::shared_ptr<FileData> file
 }
 
 void GenerationViewMediator::onGenerationStarted() {
-    showingFailure = false;
+    shownFailure.clear();
     statusPlugin->setEnabled(true);
 }
 
@@ -71,9 +74,9 @@ void GenerationViewMediator::onGenerationCompleted(std::shared_ptr<FileData> fil
 void GenerationViewMediator::onGenerationFailed(const QString& error) {
     // The message stays on the source image until the user moves on: another file, the
     // toggle off, or a new generation.
-    statusPlugin->setMessage(failureText(error));
+    shownFailure = failureText(error);
+    statusPlugin->setMessage(shownFailure);
     statusPlugin->setEnabled(true);
-    showingFailure = true;
 }
 
 void GenerationViewMediator::onGenerationCancelled() { statusPlugin->setEnabled(false); }

@@ -63,7 +63,8 @@ protected:
 
 private:
     PreviewImageMode generatedMode;
-    bool showingFailure = false;
+    // The failure text this mediator put on the overlay; empty when none stands.
+    QString shownFailure;
 };
 
 } // namespace tavrimond

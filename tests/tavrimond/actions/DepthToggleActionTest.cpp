@@ -1,5 +1,6 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/DepthToggleAction.h"
+#include "depth/DepthEstimatorService.h"
 
 #include "DepthActionTestSupport.h"
 #include "tests/support/GlobalPoolBlocker.h"
@@ -57,7 +58,7 @@ TEST(DepthToggleModelMissing, ReportsTheMissingModelAndStoresNothing) {
     SignalLog log(action);
     action.process(file);
     ASSERT_TRUE_WITHIN(log.ended(), 30000);
-    EXPECT_EQ(log.events, QStringList({"started", "failed:Depth model not found: depth_anything_v2_vits.onnx"}));
+    EXPECT_EQ(log.events, QStringList({"started", "failed:" + DepthEstimatorService::modelNotFoundMessage()}));
     EXPECT_FALSE(file->isDepthThumbnailGenerated());
     EXPECT_TRUE(file->depthImage().isEmpty());
 }

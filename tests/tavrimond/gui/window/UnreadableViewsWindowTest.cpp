@@ -4,6 +4,7 @@
 #include "tavrimond/gui/window/TavrimondWindow.h"
 
 #include "data/DataSerializer.h"
+#include "depth/DepthEstimatorService.h"
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/DepthToggleAction.h"
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
@@ -40,11 +41,12 @@ protected:
 
     ThumbImagePreviewWidget* preview() const { return window->findChild<ThumbImagePreviewWidget*>(); }
 
-    // The preview's message area: the overlay along the top of the single-image preview.
-    StatusMessagePlugin* messageArea() const {
+    // The preview's message area: the overlay along the top of the single-image preview; the
+    // one in its middle carries the progress and failures of depth maps and refocusing.
+    StatusMessagePlugin* messageArea(StatusMessagePlugin::Placement placement = StatusMessagePlugin::Placement::Top) const {
         for (ImageWidgetPlugin* plugin : preview()->getPlugins()) {
             auto* message = qobject_cast<StatusMessagePlugin*>(plugin);
-            if (message && message->getPlacement() == StatusMessagePlugin::Placement::Top)
+            if (message && message->getPlacement() == placement)
                 return message;
         }
         return nullptr;
@@ -166,6 +168,31 @@ TEST_F(UnreadableViewsWindowTest, AProjectWhoseViewsAreGoneOpensAfterOneWarning)
     // Opened as it is: all eight views are in the list.
     EXPECT_EQ(window->getProject()->print()->image()->files()->size(), 8);
     EXPECT_EQ(window->getImageListViewModel()->rowCount(), 8);
+}
+
+TEST_F(UnreadableViewsWindowTest, WithoutTheDepthModelBothTogglesSayOverThePreviewWhereItIsLookedFor) {
+    if (!DepthEstimatorService::instance()->unavailableReason())
+        GTEST_SKIP() << "a depth model lies in one of the folders looked in";
+    const QString notFound = DepthEstimatorService::modelNotFoundMessage();
+    window->setModel(smallProject({writeImageFile(path("photo.png"))}));
+    window->show();
+    ASSERT_TRUE_WITHIN(allMade(), 30000);
+    StatusMessagePlugin* overlay = messageArea(StatusMessagePlugin::Placement::Middle);
+    ASSERT_NE(overlay, nullptr);
+
+    auto* depth = window->findChild<DepthToggleAction*>();
+    depth->trigger();
+    ASSERT_TRUE_WITHIN(overlay->getMessage() == "Depth map generation failed: " + notFound, 20000);
+    EXPECT_TRUE(overlay->isEnabled());
+    keepShot(*window, "depth-model-missing-depth-toggle");
+
+    // The refocus toggle with the project's blur of 0: nothing to blur yet, the model's absence
+    // is said all the same.
+    auto* refocus = window->findChild<BokehToggleAction*>();
+    refocus->trigger();
+    EXPECT_EQ(overlay->getMessage(), "Focus processing failed: " + notFound);
+    EXPECT_TRUE(overlay->isEnabled());
+    keepShot(*window, "depth-model-missing-refocus-toggle");
 }
 
 } // namespace
