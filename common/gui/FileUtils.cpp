@@ -131,7 +131,14 @@ void FileUtils::OpenFilesDialog::accept() {
     QStringList names = field ? namesInField(field->text(), directory().absolutePath()) : QStringList();
     // Picked in the list, the field holds the picked names without their folder: the selection
     // has the whole paths. Typed names that only partly selected rows are taken as typed.
-    const QStringList selected = selectedFiles();
+    QStringList selected = selectedFiles();
+    // As in the field, folders picked along with files are left out of the selection.
+    QStringList pickedFiles;
+    for (const QString& path : selected)
+        if (!QFileInfo(path).isDir())
+            pickedFiles << path;
+    if (!pickedFiles.isEmpty())
+        selected = pickedFiles;
     if (names.isEmpty() || (!selected.isEmpty() && fileNames(selected) == fileNames(names)))
         names = selected;
     if (names.isEmpty())

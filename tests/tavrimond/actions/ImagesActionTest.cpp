@@ -268,7 +268,8 @@ TEST_F(UnreadableViewsTest, PickingTheWholeListShowsTheLinkToADeviceAndNamesIt) 
             static_cast<QDialog*>(dialog)->accept();
         },
         &box);
-    // In the list's order; the dialog leaves a folder picked in the list out of its answer.
+    // In the list's order; a folder picked along with files is left out, as the dialog's field
+    // leaves it out.
     EXPECT_EQ(sequence, QStringList({path("bad.png"), path("good.png"), path("text.png"), path("truncated.jpg")}));
     EXPECT_EQ(box.text, "These files were not added:\n\n"
                         "pipe.png: it is a pipe, not a regular file\n"
