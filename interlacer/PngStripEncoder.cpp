@@ -68,7 +68,11 @@ uLong adlerOf(uLong adler, const std::uint8_t* bytes, std::size_t length) {
 PngStripEncoder::PngStripEncoder(unsigned int width, int level)
     : width(width), level(std::clamp(level, 1, 9)), zeros(std::size_t(width) * BYTES_PER_PIXEL, 0) {
     auto* z = new z_stream{};
-    if (deflateInit2(z, this->level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK)
+    // Runs only: filtered rows are mostly runs of zeros (rows repeated by the stretch, flat areas)
+    // and noise that distant matches do not shorten. Measured against the default strategy at
+    // level 1: smaller files (the 24 x 36 inch print of photographs 227 MB instead of 256, the
+    // synthetic large print 4.3 MB instead of 7.1) and less time deflating.
+    if (deflateInit2(z, this->level, Z_DEFLATED, -15, 8, Z_RLE) == Z_OK)
         stream = z;
     else
         delete z;
