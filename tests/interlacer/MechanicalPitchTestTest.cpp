@@ -112,6 +112,17 @@ protected:
     static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
 };
 
+// The 1000 × 510 chart from `start` to `end`, read back as pixels; a null image when the chart
+// could not be drawn.
+QImage chartPixels(double start, double end) {
+    QTemporaryDir dir;
+    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
+    MechanicalPitchTest test(start, end);
+    if (!test.generate(canvas))
+        return QImage();
+    return pixelsOf(canvas, dir);
+}
+
 } // namespace
 
 using MechanicalPitchTestChart = MagickTest;
@@ -144,11 +155,8 @@ TEST(MechanicalPitchTestLayout, StripsGapsAndFontSizeFillTheChart) {
 }
 
 TEST_F(MechanicalPitchTestChart, EveryStripShowsTheBlackThirdOfItsLensesAndTheRedGuide) {
-    QTemporaryDir dir;
-    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
-    MechanicalPitchTest test(START, END);
-    ASSERT_TRUE(test.generate(canvas));
-    const QImage image = pixelsOf(canvas, dir);
+    const QImage image = chartPixels(START, END);
+    ASSERT_FALSE(image.isNull());
     const PitchTestLayout layout(1000, 510);
     const int e = 10, ws = 980;
     const double startPixels = START * RESOLUTION;
@@ -205,11 +213,8 @@ TEST_F(MechanicalPitchTestChart, EveryStripShowsTheBlackThirdOfItsLensesAndTheRe
 }
 
 TEST_F(MechanicalPitchTestChart, LabelsArePrintedInTheMiddleOfEachStripAtAThirdOfItsHeight) {
-    QTemporaryDir dir;
-    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
-    MechanicalPitchTest test(START, END);
-    ASSERT_TRUE(test.generate(canvas));
-    const QImage image = pixelsOf(canvas, dir);
+    const QImage image = chartPixels(START, END);
+    ASSERT_FALSE(image.isNull());
     const PitchTestLayout layout(1000, 510);
     for (unsigned int i = 0; i < 10; ++i) {
         const int y = int(layout.stripY(i));
@@ -249,11 +254,8 @@ bool darkReachesTopOrBottom(const QImage& image, QPoint from, const QRect& area)
 }
 
 TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCross) {
-    QTemporaryDir dir;
-    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
-    MechanicalPitchTest test(START, END);
-    ASSERT_TRUE(test.generate(canvas));
-    const QImage image = pixelsOf(canvas, dir);
+    const QImage image = chartPixels(START, END);
+    ASSERT_FALSE(image.isNull());
     const PitchTestLayout layout(1000, 510);
     for (unsigned int i = 0; i < 10; ++i) {
         const int y = int(layout.stripY(i));
@@ -288,11 +290,8 @@ TEST_F(MechanicalPitchTestChart, LabelsGiveThePitchOfEvenlySteppedLensSizes) {
 }
 
 TEST_F(MechanicalPitchTestChart, EqualStartAndEndGiveTenIdenticalStrips) {
-    QTemporaryDir dir;
-    Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
-    MechanicalPitchTest test(1.0 / 11, 1.0 / 11);
-    ASSERT_TRUE(test.generate(canvas));
-    const QImage image = pixelsOf(canvas, dir);
+    const QImage image = chartPixels(1.0 / 11, 1.0 / 11);
+    ASSERT_FALSE(image.isNull());
     const PitchTestLayout layout(1000, 510);
     const QImage first = image.copy(10, int(layout.stripY(0)), 980, 40);
     for (unsigned int i = 1; i < 10; ++i)
