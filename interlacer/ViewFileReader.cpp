@@ -31,10 +31,10 @@ QString typeName(mode_t mode) {
     return QObject::tr("it is not a regular file");
 }
 
-// A failure from the decoder: the text GraphicsMagick gives, or a plain word when it gives none.
+// A failure from the decoder: the text GraphicsMagick gives, or the fallback when it gives none.
 // GraphicsMagick words it "Magick: <reason> (<detail>) reported by <source>"; the user gets the
 // reason and detail.
-QString decoderText(const std::exception& e) {
+QString decoderText(const std::exception& e, const QString& fallback) {
     QString text = QString::fromUtf8(e.what());
     if (const qsizetype source = text.indexOf(QLatin1String(" reported by ")); source >= 0)
         text.truncate(source);
@@ -44,7 +44,17 @@ QString decoderText(const std::exception& e) {
     if (text.endsWith(QLatin1String("()")))
         text.chop(2);
     text = text.trimmed();
-    return text.isEmpty() ? QObject::tr("the decoder failed") : text;
+    return text.isEmpty() ? fallback : text;
+}
+
+QString decoderText(const std::exception& e) {
+    return decoderText(e, QObject::tr("the decoder failed"));
+}
+
+// Neither Qt nor GraphicsMagick could make sense of the first bytes.
+QString unreadableHeader(const QString& detail) {
+    const QString reason = QObject::tr("not an image, or its header is damaged");
+    return detail.isEmpty() ? reason : QStringLiteral("%1 (%2)").arg(reason, detail);
 }
 
 } // namespace
@@ -76,7 +86,8 @@ std::expected<QSize, QString> ViewFileReader::readSize(const QString& path) {
     const QSize size = reader.size();
     if (size.isValid())
         return size;
-    const QString reason = reader.errorString();
+    // Qt says "Unknown error" for most damaged headers: its words count only when they say more.
+    const QString qtReason = reader.error() != QImageReader::UnknownError ? reader.errorString() : QString();
     // Other formats are asked of GraphicsMagick, which decodes the views later; a header lies
     // within the first bytes.
     if (!file.seek(0))
@@ -85,14 +96,17 @@ std::expected<QSize, QString> ViewFileReader::readSize(const QString& path) {
     if (bytes.isEmpty())
         return std::unexpected(file.error() != QFileDevice::NoError ? file.errorString()
                                                                     : QObject::tr("the file is empty"));
+    QString detail = qtReason;
     try {
         Magick::Image image;
         image.quiet(true);
         image.ping(Magick::Blob(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        return QSize(static_cast<int>(image.columns()), static_cast<int>(image.rows()));
-    } catch (const std::exception&) {
-        return std::unexpected(reason.isEmpty() ? QObject::tr("not an image") : reason);
+        if (image.columns() > 0 && image.rows() > 0)
+            return QSize(static_cast<int>(image.columns()), static_cast<int>(image.rows()));
+    } catch (const std::exception& e) {
+        detail = decoderText(e, qtReason);
     }
+    return std::unexpected(unreadableHeader(detail));
 }
 
 std::expected<void, QString> ViewFileReader::decode(const QString& path, Magick::Image& image) {
@@ -140,6 +154,10 @@ std::expected<void, QString> ViewFileReader::decode(const QString& path, Magick:
         if (image.colorSpace() == Magick::CMYKColorspace)
             image.colorSpace(Magick::RGBColorspace);
     } catch (const std::exception& e) {
+        // A header that cannot be read is named as such, rather than by what the decoder
+        // tripped over next.
+        if (const auto header = readSize(path); !header)
+            return std::unexpected(header.error());
         return std::unexpected(decoderText(e));
     }
     return {};

@@ -4,6 +4,7 @@
 
 #include "interlacer/FileImageProvider.h"
 #include "interlacer/ViewFileReader.h"
+#include "tests/support/BadViewFiles.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +13,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
 
 using namespace tavrimond;
 
@@ -140,4 +142,37 @@ TEST_F(ViewFileReaderTest, TheProviderPassesTheReasonOn) {
     EXPECT_TRUE(cut.error().contains("truncated or corrupt")) << cut.error().toStdString();
     // The older operation still gives an image without pixels.
     EXPECT_EQ(provider.getImage(1)->getWidth(), 0u);
+}
+
+TEST_F(ViewFileReaderTest, AHeaderThatCannotBeReadIsNamedAsSuch) {
+    // The JPEG's frame header (SOF0 here) holds the height, then the width.
+    QByteArray noWidth = jpeg;
+    const qsizetype frame = noWidth.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(frame, 0);
+    noWidth[frame + 7] = 0;
+    noWidth[frame + 8] = 0;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty-size.png", tavrimond::testing::pngClaiming(0, 0)},
+        {"seven-bits.png", tavrimond::testing::pngClaiming(16, 16, 7)},
+        {"too-wide.png", tavrimond::testing::pngClaiming(0x7fffffff, 16)},
+        {"start-only.jpg", tavrimond::testing::jpegStartOnly()},
+        {"no-width.jpg", noWidth},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeBytes(c.name, c.bytes);
+        const auto size = ViewFileReader::readSize(path(c.name));
+        ASSERT_FALSE(size) << size->width() << " x " << size->height();
+        Magick::Image image;
+        const auto decoded = ViewFileReader::decode(path(c.name), image);
+        ASSERT_FALSE(decoded);
+        for (const QString& reason : {size.error(), decoded.error()}) {
+            EXPECT_TRUE(reason.startsWith("not an image, or its header is damaged")) << reason.toStdString();
+            EXPECT_FALSE(reason.contains("Unknown error", Qt::CaseInsensitive)) << reason.toStdString();
+            EXPECT_FALSE(reason.contains("reported by")) << reason.toStdString();
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // Small view files the window cannot read, made by the tests themselves: an empty file, a text
-// file named like a picture, a JPEG cut short, a link to a device, a pipe and a folder.
+// file named like a picture, a JPEG cut short, headers that claim impossible images, a link to a
+// device, a pipe and a folder.
 #pragma once
 
 #include <QBuffer>
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cstdint>
 
 namespace tavrimond::testing {
 
@@ -51,6 +54,32 @@ inline QString writeTruncatedJpeg(const QString& path, QSize size = QSize(160, 1
     }
     return writeBytes(path, whole.left(whole.size() / 2));
 }
+
+// A PNG of one header chunk, well formed down to its checksum, that claims this size and bit
+// depth (8 is the only sound one for its RGB colour type): no decoder can make an image of it.
+inline QByteArray pngClaiming(std::uint32_t width, std::uint32_t height, char bitDepth = 8) {
+    auto bigEndian = [](std::uint32_t value) {
+        const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+        return QByteArray(bytes, 4);
+    };
+    auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        const QByteArray body = type + data;
+        std::uint32_t crc = 0xffffffffu;
+        for (const char byte : body) {
+            crc ^= std::uint8_t(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return bigEndian(std::uint32_t(data.size())) + body + bigEndian(~crc);
+    };
+    // Colour type 2 (RGB), deflate, adaptive filtering, no interlacing.
+    const char rest[] = {bitDepth, 2, 0, 0, 0};
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray(rest, 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {});
+}
+
+// A JPEG that stops right after its start marker.
+inline QByteArray jpegStartOnly() { return QByteArray("\xff\xd8", 2); }
 
 inline QString linkToDevice(const QString& path, const QString& device = QStringLiteral("/dev/zero")) {
     EXPECT_TRUE(QFile::link(device, path)) << path.toStdString();

@@ -1,6 +1,7 @@
 // The built program interlaces generated view sequences; the written pixels are checked against
 // the lens geometry worked out here from the print parameters.
 #include "ProgramRunner.h"
+#include "tests/support/BadViewFiles.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -129,18 +130,31 @@ TEST_F(InterlaceEndToEnd, PairAfterTheOptionsAndAnEarlierCmdWordAreAccepted) {
     EXPECT_EQ(QImage(root + "/print.png").size(), QSize(100, 10));
 }
 
-TEST_F(InterlaceEndToEnd, UnwrittenImageIsAFailure) {
-    QFile broken(root + "/views/a.png");
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not an image");
-    broken.close();
-    const ProgramRun run = interlace({"--op", "20", "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw", "1",
-                                      "--ih", "1", "-m", "outside", "--ts", "5"});
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, QString());
-    EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + root + "/print.png\": "))
-        << run.err.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));
+TEST_F(InterlaceEndToEnd, AViewWhoseHeaderCannotBeReadFailsSayingSo) {
+    // Qt's reader calls all of these an "Unknown error".
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"a.png", "not an image"},
+        {"a.png", tavrimond::testing::pngClaiming(0, 0)},
+        {"a.jpg", tavrimond::testing::jpegStartOnly()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + (" " + c.bytes.left(12).toHex()).toStdString());
+        QDir(root + "/views").removeRecursively();
+        ASSERT_TRUE(QDir(root).mkpath("views"));
+        const QString view = tavrimond::testing::writeBytes(root + "/views/" + c.name, c.bytes);
+        const ProgramRun run = interlace({"--op", "20", "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw",
+                                          "1", "--ih", "1", "-m", "outside", "--ts", "5"});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, QString());
+        EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + root + "/print.png\": " +
+                                     "Cannot read image \"" + view + "\": not an image, or its header is damaged"))
+            << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Unknown error")) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));
+    }
 }
 
 TEST_F(InterlaceEndToEnd, AViewLinkedToADeviceFailsNamingIt) {
