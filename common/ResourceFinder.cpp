@@ -12,8 +12,8 @@ namespace common::ResourceFinder {
 QStringList searchFolders() {
     const QString appDir = QCoreApplication::applicationDirPath();
     const QString upDir = appDir + QStringLiteral("/../../..");
-    // Next to the program first, then the source tree above a build folder, then the
-    // working directory.
+    // Next to the program first, then three levels above its folder (for build/bin/ that is the
+    // folder holding the source tree), then the working directory.
     const QString candidates[] = {
         appDir,
         appDir + QStringLiteral("/models"),
