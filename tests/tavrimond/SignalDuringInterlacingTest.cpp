@@ -92,7 +92,8 @@ protected:
 
     // Files of every kind in the output folder, hidden ones too.
     QStringList outputEntries() const {
-        return QDir(outputFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        return QDir(outputFolder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
     QStringList leftoverFolders() const {
@@ -128,7 +129,8 @@ TEST_F(SignalDuringInterlacingOnDisplayTest, SigtermWhileThePrintIsWrittenEndsCl
         180000))
         << describeRunning(process);
     ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
-    ASSERT_TRUE(pollUntil([&] { return log().contains("Root tmp directory"); }, 120000)) << log().toStdString();
+    ASSERT_TRUE(pollUntil([&] { return log().contains("Root tmp directory"); }, 120000))
+        << log().toStdString();
     ASSERT_EQ(leftoverFolders().size(), 1);
 
     // Tools > Interlace...: the File menu by its mnemonic, then the next menu, whose first entry

@@ -37,10 +37,10 @@ public:
     // Jobs whose future has not ended.
     int count();
 
-    // Interrupts every job, and every job added from now on, then waits until all have ended or the bound has passed; true when
-    // none is left. Meanwhile the queued calls sent to the calling thread are delivered (jobs
-    // may wait for their progress to be relayed there), but nothing else: no watcher's end, no
-    // timer, no input, so no box can open while the program ends.
+    // Interrupts every job, and every job added from now on, then waits until all have ended or
+    // the bound has passed; true when none is left. Meanwhile the queued calls sent to the calling
+    // thread are delivered (jobs may wait for their progress to be relayed there), but nothing
+    // else: no watcher's end, no timer, no input, so no box can open while the program ends.
     bool stopAll(std::chrono::milliseconds bound);
 
 private:

@@ -57,20 +57,21 @@ TEST(RunningJobsTest, AJobWaitingForAQueuedCallOnTheWaitingThreadStillEnds) {
     QObject receiver;
     std::atomic<bool> relayed = false;
     // Like a job that relays its last progress to the GUI thread and waits until it has arrived.
-    const QFuture<void> job = QtConcurrent::run(QThreadPool::globalInstance(), [channel, &receiver, &relayed] {
-        while (!channel->isInterrupted())
-            QThread::msleep(5);
-        auto arrived = std::make_shared<QSemaphore>();
-        QMetaObject::invokeMethod(
-            &receiver,
-            [arrived, &relayed] {
-                relayed = true;
-                arrived->release();
-            },
-            Qt::QueuedConnection);
-        // Bounded beyond the wait, so that a wait that never delivers fails instead of hanging.
-        arrived->tryAcquire(1, 90000);
-    });
+    const QFuture<void> job =
+        QtConcurrent::run(QThreadPool::globalInstance(), [channel, &receiver, &relayed] {
+            while (!channel->isInterrupted())
+                QThread::msleep(5);
+            auto arrived = std::make_shared<QSemaphore>();
+            QMetaObject::invokeMethod(
+                &receiver,
+                [arrived, &relayed] {
+                    relayed = true;
+                    arrived->release();
+                },
+                Qt::QueuedConnection);
+            // Bounded beyond the wait, so that a wait that never delivers fails instead of hanging.
+            arrived->tryAcquire(1, 90000);
+        });
     jobs.add(job, {channel});
 
     EXPECT_TRUE(jobs.stopAll(STOP_BOUND));
