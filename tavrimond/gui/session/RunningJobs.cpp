@@ -26,12 +26,17 @@ void interrupt(const RunningJobs::Channels& channels) {
 } // namespace
 
 void RunningJobs::add(const QFuture<void>& future, Channels channels) {
-    QMutexLocker locker(&lock);
-    pruneEnded();
-    // A job started while the program ends (from a queued call) is stopped with the others.
-    if (stopping)
+    bool stopNow = false;
+    {
+        QMutexLocker locker(&lock);
+        pruneEnded();
+        jobs.push_back(Job{future, channels});
+        stopNow = stopping;
+    }
+    // A job started while the program ends (from a queued call) is stopped with the others. The
+    // channels are interrupted outside the lock: their listeners run at once.
+    if (stopNow)
         interrupt(channels);
-    jobs.push_back(Job{future, std::move(channels)});
 }
 
 int RunningJobs::count() {
@@ -46,12 +51,15 @@ void RunningJobs::pruneEnded() {
 
 bool RunningJobs::stopAll(std::chrono::milliseconds bound) {
     const QDeadlineTimer deadline(bound);
+    std::vector<Channels> running;
     {
         QMutexLocker locker(&lock);
         stopping = true;
         for (const Job& job : jobs)
-            interrupt(job.channels);
+            running.push_back(job.channels);
     }
+    for (const Channels& channels : running)
+        interrupt(channels);
     for (;;) {
         // Queued calls only: a job relaying its progress to this thread waits for them.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
