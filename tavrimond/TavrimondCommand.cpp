@@ -17,6 +17,7 @@
 #include "tavrimond/TavrimondApplication.h"
 #include "tavrimond/TerminationSignalWatcher.h"
 #include "tavrimond/WindowedCommandLine.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 #include "tavrimond/gui/session/TemporaryDir.h"
 #include "tavrimond/gui/themes/ThemeUtils.h"
 #include "tavrimond/gui/window/TavrimondWindow.h"
@@ -32,13 +33,19 @@
 
 #include <Magick++.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 namespace tavrimond {
 
 namespace {
+
+// How long the end of the program waits for interrupted jobs: they poll their channels between
+// rows and stages, well within it.
+constexpr std::chrono::seconds JOB_STOP_BOUND{5};
 
 void registerMetaTypes() {
     qRegisterMetaType<Status>("Status");
@@ -219,7 +226,16 @@ int TavrimondCommand::execute(int argc, char** argv) {
         Qt::DirectConnection);
 
     const int result = application.exec();
+    // Jobs still running report to the window and write beside their files or into the
+    // temporary folder: they are stopped before either goes.
+    const bool jobsStopped = RunningJobs::getInstance().stopAll(JOB_STOP_BOUND);
     TemporaryDir::getInstance().release(settings);
+    if (!jobsStopped) {
+        // Destroying the window under a job that still reports to it is what must not happen,
+        // and the application object would wait for the job without bound.
+        qWarning() << "A background job did not stop in time; the program ends without waiting for it.";
+        std::_Exit(result);
+    }
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "data/ProjectData.h"
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/ExportFileNames.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -203,6 +204,7 @@ void AbstractBatchImageAction::startBatch(const QList<std::shared_ptr<FileData>>
 
     auto runner = ThreadUtils::impl::StaggeredRunner::create(jobController);
     QFuture<Results> future = runner->run(work, std::move(function));
+    RunningJobs::getInstance().add(future, {jobController});
 
     auto* dialogWatcher = new QFutureWatcher<Results>();
     connect(dialogWatcher, &QFutureWatcherBase::started, dialog, &QWidget::show);

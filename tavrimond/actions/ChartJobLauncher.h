@@ -6,6 +6,7 @@
 #include "common/StatusController.h"
 #include "common/gui/SimpleDialog.h"
 #include "common/gui/WaitingWidget.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 
 #include <QFutureWatcher>
 #include <QIcon>
@@ -55,7 +56,10 @@ public:
                              if (!failure->isEmpty())
                                  showError(errorParent, *failure);
                          });
-        watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); }));
+        const QFuture<void> job =
+            QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); });
+        RunningJobs::getInstance().add(job, {controller});
+        watcher->setFuture(job);
     }
 
 private:

@@ -13,6 +13,7 @@
 #include "interlacer/InterlacerWorker.h"
 #include "tavrimond/actions/ActionUtils.h"
 #include "tavrimond/actions/InterlacerPayloadBuilder.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 
 #include <QFutureWatcher>
 #include <QIcon>
@@ -115,7 +116,9 @@ void CreateInterlacedImageAction::execute() {
         if (!failure->isEmpty())
             ActionUtils::showError(errorParent, *failure);
     });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->start(); }));
+    const QFuture<void> job = QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->start(); });
+    RunningJobs::getInstance().add(job, {primary, secondary});
+    watcher->setFuture(job);
 
     emit actionExecuted();
 }

@@ -5,6 +5,7 @@
 
 #include "common/Status.h"
 #include "common/StatusController.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 
 #include <QAction>
 #include <QFuture>
@@ -56,7 +57,8 @@ protected:
 
     // Calls `onEnd` with the future on the GUI thread once it has ended (also cancelled or
     // throwing), through a watcher that is a child of the action and dies with it, so that
-    // nothing arrives once the action is gone.
+    // nothing arrives once the action is gone. The future joins the program's running jobs,
+    // stopped through the current generation's controller when the program ends.
     template <typename R, typename OnEnd>
     void whenFinished(const QFuture<R>& future, OnEnd onEnd);
 
@@ -83,6 +85,7 @@ void GenerationToggleAction::finishGeneration(const std::shared_ptr<FileData>& f
 
 template <typename R, typename OnEnd>
 void GenerationToggleAction::whenFinished(const QFuture<R>& future, OnEnd onEnd) {
+    RunningJobs::getInstance().add(future, {statusController});
     auto* watcher = new QFutureWatcher<R>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [watcher, onEnd = std::move(onEnd)] {
         watcher->deleteLater();

@@ -19,6 +19,7 @@
 #include "tavrimond/gui/forms/SimulationVideoPath.h"
 #include "tavrimond/gui/forms/SimulationVideoViewModel.h"
 #include "tavrimond/gui/forms/SimulationVideoWidget.h"
+#include "tavrimond/gui/session/RunningJobs.h"
 #include "tavrimond/gui/session/TemporaryDir.h"
 #include "video/Mp4VideoEncoder.h"
 #include "video/StagedImageVideoEncoder.h"
@@ -249,7 +250,9 @@ void SimulationVideoAction::createVideo(const QString& path, const VideoParams& 
                                           .arg(QFileInfo(path).absoluteFilePath(), *loadFailure),
                                       QMessageBox::Ok, QMessageBox::Ok);
     });
-    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); }));
+    const QFuture<void> job = QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); });
+    RunningJobs::getInstance().add(job, {primary, secondary});
+    watcher->setFuture(job);
 }
 
 } // namespace tavrimond
