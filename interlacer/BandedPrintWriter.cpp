@@ -7,6 +7,7 @@
 #include "interlacer/MemoryBudget.h"
 #include "interlacer/RowStretcher.h"
 #include "interlacer/StripRelay.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -296,7 +297,9 @@ private:
     // The rows the strips still to be finished read: rings keep them (under the lock).
     void updateNeeded();
     unsigned int ringLimit(std::size_t view) const;
-    void work(Worker& worker);
+    // A worker thread's body: its tasks until the band is done or stopped.
+    void work(Worker& worker) noexcept;
+    void takeTasks(Worker& worker);
     void decode(std::size_t view, Worker& worker);
     bool encode(unsigned int strip, Worker& worker);
     const Pixel* printRow(unsigned int row, Worker& worker);
@@ -598,7 +601,17 @@ bool BandedPrintWriter::BandRun::encode(unsigned int strip, Worker& worker) {
     return true;
 }
 
-void BandedPrintWriter::BandRun::work(Worker& worker) {
+void BandedPrintWriter::BandRun::work(Worker& worker) noexcept {
+    // Nothing may leave a worker thread: whatever is thrown in its tasks or in its scheduling
+    // ends the band with its reason, and the job's thread, which joins it, fails the job.
+    try {
+        takeTasks(worker);
+    } catch (...) {
+        relay.fail(std::current_exception());
+    }
+}
+
+void BandedPrintWriter::BandRun::takeTasks(Worker& worker) {
     // The thread's times join the writer's whichever way it ends.
     struct Tally {
         BandRun& run;
@@ -638,6 +651,7 @@ void BandedPrintWriter::BandRun::work(Worker& worker) {
             for (;;) {
                 if (relay.stop)
                     return;
+                WriterFaultHook::pass(WriterFaultHook::Point::Scheduling);
                 if (nextStrip < stripCount && nextStrip < relay.written + w.m_plan.ahead && stripReady(nextStrip)) {
                     strip = nextStrip++;
                     break;
@@ -710,6 +724,18 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
 
     const unsigned int threadCount = w.m_plan.threads;
     std::vector<std::thread> threads;
+    // However the hand-on below ends, an exception included, the workers are told to stop and
+    // joined before the band's state goes: a thread left joinable would end the program.
+    struct Joiner {
+        StripRelay& relay;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            relay.stopWorkers();
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+        }
+    } joiner{relay, threads};
     try {
         for (unsigned int t = 0; t < threadCount && t < workers.size(); ++t)
             threads.emplace_back([this, t] { work(workers[t]); });
@@ -723,12 +749,14 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
 
     const unsigned int height = w.settings.height;
     const unsigned int before = rowsWritten;
-    auto result = relay.handOn(stripCount, stream, sink, controller, [&](unsigned int written) {
+    const PngStripWriter::Sink handOnSink = [&](const QByteArray& bytes) {
+        WriterFaultHook::pass(WriterFaultHook::Point::HandOn, nullptr, controller);
+        return sink(bytes);
+    };
+    auto result = relay.handOn(stripCount, stream, handOnSink, controller, [&](unsigned int written) {
         const unsigned int rows = std::min(band.end, band.first + written * stripHeight) - band.first;
         return int((std::uint64_t(before) + rows) * 100 / height);
     });
-    for (std::thread& t : threads)
-        t.join();
     rowsWritten += band.end - band.first;
     return result;
 }

@@ -3,8 +3,10 @@
 
 #include "common/StatusBuilder.h"
 #include "interlacer/Image.h"
+#include "interlacer/MemoryBudget.h"
 
 #include <chrono>
+#include <new>
 
 namespace tavrimond {
 
@@ -18,6 +20,31 @@ void StripRelay::fail(const QString& reason) {
     std::lock_guard lock(mutex);
     if (failure.isEmpty())
         failure = reason;
+    stop = true;
+    changed.notify_all();
+}
+
+void StripRelay::fail(const std::exception_ptr& error) noexcept {
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(QObject::tr("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            fail(QObject::tr("Unexpected error."));
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex);
+        outOfMemory = true;
+        stop = true;
+        changed.notify_all();
+    }
+}
+
+void StripRelay::stopWorkers() {
+    std::lock_guard lock(mutex);
     stop = true;
     changed.notify_all();
 }
@@ -69,6 +96,8 @@ std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& s
         return std::unexpected(Image::interruptedMessage());
     if (!failure.isEmpty())
         return std::unexpected(failure);
+    if (outOfMemory)
+        return std::unexpected(MemoryBudget::outOfMemoryMessage());
     return {};
 }
 

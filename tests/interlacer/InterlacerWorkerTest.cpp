@@ -3,6 +3,7 @@
 #include "TestImages.h"
 #include "common/SaveFile.h"
 #include "interlacer/InterlacerWorker.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -56,6 +57,14 @@ struct Job {
     std::shared_ptr<StatusController> primary, secondary;
     Recorder primaryLog, secondaryLog;
     QSignalSpy saved, finished, failed;
+};
+
+// The writer's fault seam armed for the time of one job.
+struct ArmedFault {
+    explicit ArmedFault(const WriterFaultHook::Arming& arming) { WriterFaultHook::arm(arming); }
+    ~ArmedFault() { WriterFaultHook::disarm(); }
+    ArmedFault(const ArmedFault&) = delete;
+    ArmedFault& operator=(const ArmedFault&) = delete;
 };
 
 class InterlacerWorkerTest : public ::testing::Test {
@@ -331,6 +340,38 @@ TEST_F(InterlacerWorkerTest, FailuresEndTheJobWithTheirReason) {
         job.run();
         EXPECT_TRUE(job.failedWith(c.expected)) << c.name << ": " << job.secondaryLog.last().getMessage().toStdString();
         EXPECT_FALSE(QFile::exists(output())) << c.name;
+    }
+}
+
+TEST_F(InterlacerWorkerTest, AnExceptionOnAnyOfTheWritersThreadsFailsTheJob) {
+    // Such a throw left joinable threads behind and ended the program.
+    using Point = WriterFaultHook::Point;
+    using Fault = WriterFaultHook::Fault;
+    const struct {
+        const char* name;
+        WriterFaultHook::Arming arming;
+        const char* reason;
+    } cases[] = {
+        {"out of memory handing a strip on", {Point::HandOn, Fault::OutOfMemory, 3},
+         "Not enough memory to interlace this print."},
+        {"error handing a strip on", {Point::HandOn, Fault::Error, 3}, "Unexpected error: a fault made on purpose"},
+        {"out of memory scheduling a worker", {Point::Scheduling, Fault::OutOfMemory, 5},
+         "Not enough memory to interlace this print."},
+        {"error scheduling a worker", {Point::Scheduling, Fault::Error, 5},
+         "Unexpected error: a fault made on purpose"},
+    };
+    const QStringList views = makeViews(3, 40, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job(basic(views));
+        {
+            const ArmedFault fault(c.arming);
+            job.run();
+        }
+        EXPECT_TRUE(job.failedWith(c.reason)) << job.secondaryLog.last().getMessage().toStdString();
+        EXPECT_EQ(job.failed.at(0).at(0).toString(), job.secondaryLog.last().getMessage());
+        // Neither the print nor the temporary file it was written to.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), views.size());
     }
 }
 
