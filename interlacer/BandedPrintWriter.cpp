@@ -288,7 +288,7 @@ public:
           lastRow(lastRow),
           nextLastRow(nextLastRow) {}
 
-    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream, StatusController* controller,
+    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream, const Channels& channels,
                                      unsigned int& rowsWritten);
 
 private:
@@ -687,7 +687,7 @@ void BandedPrintWriter::BandRun::takeTasks(Worker& worker) {
 }
 
 std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWriter::Sink& sink, PngStream& stream,
-                                                            StatusController* controller, unsigned int& rowsWritten) {
+                                                            const Channels& channels, unsigned int& rowsWritten) {
     stripHeight = w.m_plan.stripHeight;
     stripCount = (band.end - band.first + stripHeight - 1) / stripHeight;
     std::uint64_t allReaders = 0;
@@ -750,18 +750,19 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
     const unsigned int height = w.settings.height;
     const unsigned int before = rowsWritten;
     const PngStripWriter::Sink handOnSink = [&](const QByteArray& bytes) {
-        WriterFaultHook::pass(WriterFaultHook::Point::HandOn, nullptr, controller);
+        WriterFaultHook::pass(WriterFaultHook::Point::HandOn, channels.primary, channels.secondary);
         return sink(bytes);
     };
-    auto result = relay.handOn(stripCount, stream, handOnSink, controller, [&](unsigned int written) {
+    const auto percent = [&](unsigned int written) {
         const unsigned int rows = std::min(band.end, band.first + written * stripHeight) - band.first;
         return int((std::uint64_t(before) + rows) * 100 / height);
-    });
+    };
+    auto result = relay.handOn(stripCount, stream, handOnSink, channels.secondary, percent, channels.primary);
     rowsWritten += band.end - band.first;
     return result;
 }
 
-std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink, StatusController* controller) {
+std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink, const Channels& channels) {
     PngStream stream(composer.width(), settings.height, settings.resolution);
     if (auto handed = sink(stream.head()); !handed)
         return handed;
@@ -774,7 +775,7 @@ std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink
     for (std::size_t b = 0; b < m_plan.bands.size(); ++b) {
         const Band* next = b + 1 < m_plan.bands.size() ? &m_plan.bands[b + 1] : nullptr;
         BandRun run(*this, m_plan.bands[b], next, readers, workers, decoderBytesInUse, lastRow, nextLastRow);
-        if (auto done = run.run(sink, stream, controller, rowsWritten); !done)
+        if (auto done = run.run(sink, stream, channels, rowsWritten); !done)
             return done;
         lastRow.swap(nextLastRow);
     }

@@ -77,10 +77,16 @@ public:
 
     BandedPrintWriter(const PrintRowComposer& composer, std::vector<View> views, Settings settings, Plan plan);
 
+    // The job's two status channels; a user interface may interrupt either.
+    struct Channels {
+        StatusController* primary = nullptr;
+        StatusController* secondary = nullptr;
+    };
+
     // Writes the file's bytes to the sink in order. Progress ("Saving image") goes out on the
-    // controller from the calling thread, which is also where an interruption is seen; it ends
-    // the writing with Image::interruptedMessage().
-    std::expected<void, QString> write(const PngStripWriter::Sink& sink, StatusController* controller);
+    // secondary channel from the calling thread, which is also where an interruption of either
+    // channel is seen; it ends the writing with Image::interruptedMessage().
+    std::expected<void, QString> write(const PngStripWriter::Sink& sink, const Channels& channels);
 
     const Statistics& statistics() const { return m_statistics; }
 

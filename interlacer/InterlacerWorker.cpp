@@ -411,7 +411,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     if (auto opened = file.open(); !opened)
         return opened;
     auto written = writer.write([&file](const QByteArray& bytes) { return file.write(bytes); },
-                                secondaryStatusController.get());
+                                {primaryStatusController.get(), secondaryStatusController.get()});
     writerStatistics = writer.statistics();
     if (!written || isInterrupted()) {
         if (isInterrupted()) {

@@ -51,13 +51,19 @@ void StripRelay::stopWorkers() {
 
 std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& stream, const Sink& sink,
                                                 StatusController* controller,
-                                                const std::function<int(unsigned int)>& percent) {
+                                                const std::function<int(unsigned int)>& percent,
+                                                const StatusController* alsoWatched) {
+    const auto isInterrupted = [&] {
+        return (controller != nullptr && controller->isInterrupted()) ||
+               (alsoWatched != nullptr && alsoWatched->isInterrupted());
+    };
     bool interrupted = false;
     int lastPercent = -1;
     std::unique_lock lock(mutex);
     while (written < count && !stop) {
         changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop || waiting.contains(written); });
-        while (!stop && waiting.contains(written)) {
+        // Seen before every strip: once interrupted, nothing more reaches the sink.
+        while (!stop && waiting.contains(written) && !(interrupted = isInterrupted())) {
             auto node = waiting.extract(written);
             lock.unlock();
             auto handed = sink(stream.add(std::move(node.mapped())));
@@ -71,11 +77,9 @@ std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& s
             ++written;
             changed.notify_all();
         }
-        // The controller's observers live on this thread.
-        if (controller != nullptr && controller->isInterrupted()) {
-            interrupted = true;
+        if (interrupted || (interrupted = isInterrupted()))
             break;
-        }
+        // The controller's observers live on this thread.
         const int now = percent(written);
         if (controller != nullptr && now != lastPercent) {
             lastPercent = now;

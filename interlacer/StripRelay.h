@@ -33,11 +33,13 @@ public:
     void stopWorkers();
 
     // On the calling thread: the strips from `written` on, handed to the sink through the stream
-    // as they are done, until `count` are written, a strip fails, or the controller is
-    // interrupted; `percent(written)` is the progress after `written` strips. Then every worker
-    // is told to stop. Image::interruptedMessage() when interrupted, else the first failure.
+    // as they are done, until `count` are written, a strip fails, or the controller or
+    // `alsoWatched` is interrupted (seen before every strip, and every 100 ms while waiting);
+    // `percent(written)` is the progress after `written` strips. Then every worker is told to
+    // stop. Image::interruptedMessage() when interrupted, else the first failure.
     std::expected<void, QString> handOn(unsigned int count, PngStream& stream, const Sink& sink,
-                                        StatusController* controller, const std::function<int(unsigned int)>& percent);
+                                        StatusController* controller, const std::function<int(unsigned int)>& percent,
+                                        const StatusController* alsoWatched = nullptr);
 
     // Guarded by the mutex.
     std::mutex mutex;

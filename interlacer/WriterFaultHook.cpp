@@ -15,11 +15,14 @@ std::atomic<bool> armed{false};
 std::atomic<WriterFaultHook::Point> armedPoint{WriterFaultHook::Point::HandOn};
 std::atomic<WriterFaultHook::Fault> armedFault{WriterFaultHook::Fault::Error};
 std::atomic<unsigned int> passesLeft{0};
+// Set once an interruption was made: the point must not be passed again.
+std::atomic<bool> tripped{false};
 
 } // namespace
 
 void WriterFaultHook::arm(const Arming& arming) {
     armed = false;
+    tripped = false;
     armedPoint = arming.point;
     armedFault = arming.fault;
     passesLeft = arming.pass;
@@ -60,27 +63,29 @@ bool WriterFaultHook::arm(const QString& text) {
 
 void WriterFaultHook::disarm() {
     armed = false;
+    tripped = false;
 }
 
 void WriterFaultHook::pass(Point point, StatusController* primary, StatusController* secondary) {
     if (!armed.load(std::memory_order_relaxed) || armedPoint.load() != point)
         return;
+    if (tripped)
+        throw std::runtime_error("the writer went on after an interruption");
     // One pass of all the threads that reach the point takes the last count.
     if (passesLeft.fetch_sub(1) != 1)
         return;
-    armed = false;
     switch (armedFault.load()) {
     case Fault::OutOfMemory:
+        armed = false;
         throw std::bad_alloc();
     case Fault::Error:
+        armed = false;
         throw std::runtime_error("a fault made on purpose by a test");
     case Fault::InterruptPrimary:
-        if (primary != nullptr)
-            primary->interrupt();
-        break;
     case Fault::InterruptSecondary:
-        if (secondary != nullptr)
-            secondary->interrupt();
+        tripped = true;
+        if (StatusController* channel = armedFault.load() == Fault::InterruptPrimary ? primary : secondary)
+            channel->interrupt();
         break;
     }
 }

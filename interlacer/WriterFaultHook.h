@@ -17,10 +17,12 @@ public:
         Scheduling, // a worker thread, as it looks for its next task under the lock
     };
     enum class Fault {
-        OutOfMemory,        // throws std::bad_alloc
-        Error,              // throws std::runtime_error
-        InterruptPrimary,   // interrupts the job's primary channel (where the point has it)
-        InterruptSecondary, // interrupts the job's secondary channel (where the point has it)
+        OutOfMemory, // throws std::bad_alloc
+        Error,       // throws std::runtime_error
+        // Interrupt the job's primary or secondary channel, where the point has them; a later
+        // pass of the point then throws std::runtime_error, as the writer should have stopped.
+        InterruptPrimary,
+        InterruptSecondary,
     };
     struct Arming {
         Point point = Point::HandOn;
@@ -35,7 +37,7 @@ public:
     static bool arm(const QString& text);
     static void disarm();
 
-    // At a point of the writer: the armed fault, on the armed pass of that point, once.
+    // At a point of the writer: the armed fault, on the armed pass of that point.
     static void pass(Point point, StatusController* primary = nullptr, StatusController* secondary = nullptr);
 };
 

@@ -64,6 +64,20 @@ TEST_F(InterlaceWriterFault, EveryFaultEndsTheJobWithItsReasonAndNoFile) {
     }
 }
 
+TEST_F(InterlaceWriterFault, AnInterruptionOfEitherChannelStopsTheWrite) {
+    // The seam interrupts a channel as the second strip is handed on, and makes the job fail with
+    // an error if a later strip is handed on all the same. The command observes neither channel,
+    // which is how the window leaves the primary one when it only shows the secondary.
+    for (const char* fault : {"hand-on:interrupt-primary:2", "hand-on:interrupt-secondary:2"}) {
+        SCOPED_TRACE(fault);
+        const ProgramRun run = interlaceWithFault(fault);
+        EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + output() + "\".\n"))
+            << run.err.toStdString();
+        EXPECT_EQ(QDir(root + "/prints").entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 TEST_F(InterlaceWriterFault, WithoutAFaultThePrintIsWritten) {
     // The seam, unset or set to nothing, changes nothing.
     const ProgramRun run = interlaceWithFault(QString());
