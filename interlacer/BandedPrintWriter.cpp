@@ -288,8 +288,8 @@ public:
           lastRow(lastRow),
           nextLastRow(nextLastRow) {}
 
-    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream, const Channels& channels,
-                                     unsigned int& rowsWritten);
+    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream,
+                                     const Channels& channels, unsigned int& rowsWritten);
 
 private:
     bool stripReady(unsigned int strip) const;
@@ -686,8 +686,9 @@ void BandedPrintWriter::BandRun::takeTasks(Worker& worker) {
     }
 }
 
-std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWriter::Sink& sink, PngStream& stream,
-                                                            const Channels& channels, unsigned int& rowsWritten) {
+std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWriter::Sink& sink,
+                                                             PngStream& stream, const Channels& channels,
+                                                             unsigned int& rowsWritten) {
     stripHeight = w.m_plan.stripHeight;
     stripCount = (band.end - band.first + stripHeight - 1) / stripHeight;
     std::uint64_t allReaders = 0;
@@ -762,7 +763,8 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
     return result;
 }
 
-std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink, const Channels& channels) {
+std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink,
+                                                      const Channels& channels) {
     PngStream stream(composer.width(), settings.height, settings.resolution);
     if (auto handed = sink(stream.head()); !handed)
         return handed;

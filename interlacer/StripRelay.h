@@ -38,7 +38,8 @@ public:
     // `percent(written)` is the progress after `written` strips. Then every worker is told to
     // stop. Image::interruptedMessage() when interrupted, else the first failure.
     std::expected<void, QString> handOn(unsigned int count, PngStream& stream, const Sink& sink,
-                                        StatusController* controller, const std::function<int(unsigned int)>& percent,
+                                        StatusController* controller,
+                                        const std::function<int(unsigned int)>& percent,
                                         const StatusController* alsoWatched = nullptr);
 
     // Guarded by the mutex.

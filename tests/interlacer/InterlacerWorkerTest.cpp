@@ -328,7 +328,8 @@ TEST_F(InterlacerWorkerTest, AnInterruptionAmidTheStripsEndsTheWriteBeforeTheNex
     // The fault seam interrupts a channel as the third strip is handed on, and fails the job if
     // any strip is handed on after it.
     const QStringList views = makeViews(3, 40, 150);
-    for (const auto fault : {WriterFaultHook::Fault::InterruptPrimary, WriterFaultHook::Fault::InterruptSecondary}) {
+    for (const auto fault :
+         {WriterFaultHook::Fault::InterruptPrimary, WriterFaultHook::Fault::InterruptSecondary}) {
         SCOPED_TRACE(fault == WriterFaultHook::Fault::InterruptPrimary ? "primary" : "secondary");
         Job job(basic(views));
         {
@@ -384,13 +385,17 @@ TEST_F(InterlacerWorkerTest, AnExceptionOnAnyOfTheWritersThreadsFailsTheJob) {
         WriterFaultHook::Arming arming;
         const char* reason;
     } cases[] = {
-        {"out of memory handing a strip on", {Point::HandOn, Fault::OutOfMemory, 3},
+        {"out of memory handing a strip on",
+         {Point::HandOn, Fault::OutOfMemory, 3},
          "Not enough memory to interlace this print."},
-        {"error handing a strip on", {Point::HandOn, Fault::Error, 3},
+        {"error handing a strip on",
+         {Point::HandOn, Fault::Error, 3},
          "Unexpected error: a fault made on purpose"},
-        {"out of memory scheduling a worker", {Point::Scheduling, Fault::OutOfMemory, 5},
+        {"out of memory scheduling a worker",
+         {Point::Scheduling, Fault::OutOfMemory, 5},
          "Not enough memory to interlace this print."},
-        {"error scheduling a worker", {Point::Scheduling, Fault::Error, 5},
+        {"error scheduling a worker",
+         {Point::Scheduling, Fault::Error, 5},
          "Unexpected error: a fault made on purpose"},
     };
     const QStringList views = makeViews(3, 40, 150);
