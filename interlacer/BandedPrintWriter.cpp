@@ -71,6 +71,25 @@ unsigned int widestCover(unsigned int height, unsigned int printHeight) {
     return unsigned(std::ceil(double(printHeight) / double(height))) + 2;
 }
 
+// What a streamed file's reader comes to hold if its row decoder gives up partway and the file is
+// decoded whole after all; 0 for files decoded whole from the start, whose working bytes say it.
+std::uint64_t wholeDecodeBytes(const ViewRowReader::Layout& layout) {
+    return layout.streamed ? layout.fallbackBytes : 0;
+}
+
+// The bytes such a fall-back takes beyond the row decoder it replaces.
+std::uint64_t fallbackExtraBytes(const ViewRowReader::Layout& layout) {
+    const std::uint64_t whole = wholeDecodeBytes(layout);
+    return whole > layout.workingBytes ? whole - layout.workingBytes : 0;
+}
+
+QString notEnoughMemory(std::uint64_t needed, std::uint64_t budget) {
+    return QObject::tr(
+               "Not enough memory to interlace this print: it needs at least %1 and the memory budget of "
+               "the job is %2.")
+        .arg(MemoryBudget::describe(needed), MemoryBudget::describe(budget));
+}
+
 // Processor time of the calling thread, in seconds.
 double threadSeconds() {
     timespec t{};
@@ -120,23 +139,26 @@ std::expected<BandedPrintWriter::Plan, QString> BandedPrintWriter::plan(const Pr
     plan.stripHeight = unsigned(strip);
     plan.writerBytes = writerBytes(strip);
 
+    // A streamed file that its row decoder gives up on partway is decoded whole after all: the
+    // decoders' room keeps the largest such decode beside the others at work, one at a time.
     std::uint64_t largestDecoder = 0;
     std::uint64_t allDecoders = 0;
     for (const View& view : views) {
-        largestDecoder = std::max(largestDecoder, view.layout.workingBytes);
+        largestDecoder = std::max({largestDecoder, view.layout.workingBytes, wholeDecodeBytes(view.layout)});
         allDecoders += view.layout.workingBytes;
+        plan.fallbackRoom = std::max(plan.fallbackRoom, fallbackExtraBytes(view.layout));
     }
     const auto notEnough = [&](std::uint64_t needed) {
-        return std::unexpected(QObject::tr("Not enough memory to interlace this print: it needs at least %1 and the "
-                                           "memory budget of the job is %2.")
-                                   .arg(MemoryBudget::describe(needed), MemoryBudget::describe(budget)));
+        return std::unexpected(notEnoughMemory(needed, budget));
     };
     if (plan.writerBytes + largestDecoder > budget)
         return notEnough(plan.writerBytes + largestDecoder);
     // Held whole, a band's files are decoded one after the other if need be; through rings,
     // every file moves on at once and all decoders are at work together.
     const std::uint64_t room = budget - plan.writerBytes - largestDecoder;
-    const std::uint64_t ringRoom = budget - plan.writerBytes - std::min(budget - plan.writerBytes, allDecoders);
+    const std::uint64_t ringDecoders = allDecoders + plan.fallbackRoom;
+    const std::uint64_t ringRoom =
+        budget - plan.writerBytes - std::min(budget - plan.writerBytes, ringDecoders);
 
     // Every row of the views that rows [first, end) read, with their cost.
     auto wholeBand = [&](unsigned int first, unsigned int end) {
@@ -200,7 +222,7 @@ std::expected<BandedPrintWriter::Plan, QString> BandedPrintWriter::plan(const Pr
         while (end < height && crossed(end) == windows)
             ++end;
         if (!turned && windows.first == windows.second && views.size() <= MAX_RINGS &&
-            plan.writerBytes + allDecoders < budget) {
+            plan.writerBytes + ringDecoders < budget) {
             Band band;
             // As many strips at once as the threads work on and one more being prepared; else
             // fewer.
@@ -306,7 +328,12 @@ private:
     void makeRow(unsigned int row, Worker& worker, std::uint8_t* out, std::uint8_t* previous,
                  long& previousSingle);
     void fail(const QString& reason);
-    std::uint64_t readerBytes(std::size_t view) const { return w.views[view].layout.workingBytes; }
+    // What a view's reader holds: its working bytes, or the whole file once decoded whole.
+    std::uint64_t readerBytes(std::size_t view) const;
+    // Asked by a reader before it decodes its file whole after all: the extra bytes join the
+    // decoders' where they fit, else the band fails for want of memory.
+    std::expected<void, QString> admitFallback(std::uint64_t extraBytes);
+    void setFallbackGate(std::size_t view);
 
     BandedPrintWriter& w;
     const Band& band;
@@ -391,7 +418,9 @@ int BandedPrintWriter::BandRun::pickStream() const {
         const Stream& s = streams[v];
         if (s.busy || s.complete)
             continue;
-        if (!readers[v] && decoderBytesInUse > 0 && decoderBytesInUse + readerBytes(v) > band.decoderBytes)
+        // Room is kept beside them for one file decoded whole after all.
+        if (!readers[v] && decoderBytesInUse > 0 &&
+            decoderBytesInUse + readerBytes(v) + w.m_plan.fallbackRoom > band.decoderBytes)
             continue;
         // A full ring waits for the strips to read its rows.
         if (s.done >= s.from && s.done >= ringLimit(v))
@@ -405,6 +434,31 @@ int BandedPrintWriter::BandRun::pickStream() const {
     return best;
 }
 
+std::uint64_t BandedPrintWriter::BandRun::readerBytes(std::size_t view) const {
+    const ViewRowReader::Layout& layout = w.views[view].layout;
+    if (readers[view] && readers[view]->decodedWhole())
+        return std::max(layout.workingBytes, layout.fallbackBytes);
+    return layout.workingBytes;
+}
+
+std::expected<void, QString> BandedPrintWriter::BandRun::admitFallback(std::uint64_t extraBytes) {
+    std::unique_lock lock(relay.mutex);
+    if (decoderBytesInUse + extraBytes <= band.decoderBytes) {
+        decoderBytesInUse += extraBytes;
+        return {};
+    }
+    const std::uint64_t needed = w.settings.budget - band.decoderBytes + decoderBytesInUse + extraBytes;
+    lock.unlock();
+    // The job's reason, ahead of the read's own failure that follows.
+    const QString reason = notEnoughMemory(needed, w.settings.budget);
+    fail(reason);
+    return std::unexpected(reason);
+}
+
+void BandedPrintWriter::BandRun::setFallbackGate(std::size_t view) {
+    readers[view]->setFallbackGate([this](std::uint64_t extraBytes) { return admitFallback(extraBytes); });
+}
+
 void BandedPrintWriter::BandRun::decode(std::size_t v, Worker& worker) {
     const View& view = w.views[v];
     Stream& s = streams[v];
@@ -415,6 +469,7 @@ void BandedPrintWriter::BandRun::decode(std::size_t v, Worker& worker) {
             return;
         }
         readers[v] = std::move(*opened);
+        setFallbackGate(v);
         const ViewRowReader::Layout& layout = readers[v]->layout();
         if (layout.width != view.layout.width || layout.height != view.layout.height ||
             layout.bytesPerPixel != view.layout.bytesPerPixel) {
@@ -694,7 +749,8 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
     std::uint64_t allReaders = 0;
     for (std::size_t v = 0; v < w.views.size(); ++v)
         allReaders += readerBytes(v);
-    keepReaders = allReaders <= std::min(band.decoderBytes, next != nullptr ? next->decoderBytes : band.decoderBytes);
+    keepReaders = allReaders + w.m_plan.fallbackRoom <=
+                  std::min(band.decoderBytes, next != nullptr ? next->decoderBytes : band.decoderBytes);
     bands.resize(w.views.size());
     streams.resize(w.views.size());
     for (std::size_t v = 0; v < w.views.size(); ++v) {
@@ -718,7 +774,12 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
             decoderBytesInUse -= std::min(decoderBytesInUse, readerBytes(v));
             readers[v].reset();
         }
-        s.done = readers[v] ? readers[v]->nextRow() : 0;
+        s.done = 0;
+        // A reader kept from the band before asks this band for its room from now on.
+        if (readers[v]) {
+            s.done = readers[v]->nextRow();
+            setFallbackGate(v);
+        }
     }
     finishedStrips.assign(stripCount, 0);
     updateNeeded();

@@ -59,6 +59,9 @@ public:
         unsigned int ahead = 1;           // strips done and waiting to be written, at most
         std::uint64_t writerBytes = 0;    // strips in the making and waiting, on every thread
         std::uint64_t decoderBytes = 0;   // room for the decoders at work
+        // Kept in the decoders' room of every band for one file decoded whole after its row
+        // decoder gave up partway, beyond the row decoder's own bytes.
+        std::uint64_t fallbackRoom = 0;
         std::uint64_t largestBand = 0;
     };
 
