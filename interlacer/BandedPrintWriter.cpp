@@ -7,6 +7,7 @@
 #include "interlacer/MemoryBudget.h"
 #include "interlacer/RowStretcher.h"
 #include "interlacer/StripRelay.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,6 +71,25 @@ unsigned int widestCover(unsigned int height, unsigned int printHeight) {
     return unsigned(std::ceil(double(printHeight) / double(height))) + 2;
 }
 
+// What a streamed file's reader comes to hold if its row decoder gives up partway and the file is
+// decoded whole after all; 0 for files decoded whole from the start, whose working bytes say it.
+std::uint64_t wholeDecodeBytes(const ViewRowReader::Layout& layout) {
+    return layout.streamed ? layout.fallbackBytes : 0;
+}
+
+// The bytes such a fall-back takes beyond the row decoder it replaces.
+std::uint64_t fallbackExtraBytes(const ViewRowReader::Layout& layout) {
+    const std::uint64_t whole = wholeDecodeBytes(layout);
+    return whole > layout.workingBytes ? whole - layout.workingBytes : 0;
+}
+
+QString notEnoughMemory(std::uint64_t needed, std::uint64_t budget) {
+    return QObject::tr(
+               "Not enough memory to interlace this print: it needs at least %1 and the memory budget of "
+               "the job is %2.")
+        .arg(MemoryBudget::describe(needed), MemoryBudget::describe(budget));
+}
+
 // Processor time of the calling thread, in seconds.
 double threadSeconds() {
     timespec t{};
@@ -119,23 +139,26 @@ std::expected<BandedPrintWriter::Plan, QString> BandedPrintWriter::plan(const Pr
     plan.stripHeight = unsigned(strip);
     plan.writerBytes = writerBytes(strip);
 
+    // A streamed file that its row decoder gives up on partway is decoded whole after all: the
+    // decoders' room keeps the largest such decode beside the others at work, one at a time.
     std::uint64_t largestDecoder = 0;
     std::uint64_t allDecoders = 0;
     for (const View& view : views) {
-        largestDecoder = std::max(largestDecoder, view.layout.workingBytes);
+        largestDecoder = std::max({largestDecoder, view.layout.workingBytes, wholeDecodeBytes(view.layout)});
         allDecoders += view.layout.workingBytes;
+        plan.fallbackRoom = std::max(plan.fallbackRoom, fallbackExtraBytes(view.layout));
     }
     const auto notEnough = [&](std::uint64_t needed) {
-        return std::unexpected(QObject::tr("Not enough memory to interlace this print: it needs at least %1 and the "
-                                           "memory budget of the job is %2.")
-                                   .arg(MemoryBudget::describe(needed), MemoryBudget::describe(budget)));
+        return std::unexpected(notEnoughMemory(needed, budget));
     };
     if (plan.writerBytes + largestDecoder > budget)
         return notEnough(plan.writerBytes + largestDecoder);
     // Held whole, a band's files are decoded one after the other if need be; through rings,
     // every file moves on at once and all decoders are at work together.
     const std::uint64_t room = budget - plan.writerBytes - largestDecoder;
-    const std::uint64_t ringRoom = budget - plan.writerBytes - std::min(budget - plan.writerBytes, allDecoders);
+    const std::uint64_t ringDecoders = allDecoders + plan.fallbackRoom;
+    const std::uint64_t ringRoom =
+        budget - plan.writerBytes - std::min(budget - plan.writerBytes, ringDecoders);
 
     // Every row of the views that rows [first, end) read, with their cost.
     auto wholeBand = [&](unsigned int first, unsigned int end) {
@@ -199,7 +222,7 @@ std::expected<BandedPrintWriter::Plan, QString> BandedPrintWriter::plan(const Pr
         while (end < height && crossed(end) == windows)
             ++end;
         if (!turned && windows.first == windows.second && views.size() <= MAX_RINGS &&
-            plan.writerBytes + allDecoders < budget) {
+            plan.writerBytes + ringDecoders < budget) {
             Band band;
             // As many strips at once as the threads work on and one more being prepared; else
             // fewer.
@@ -287,8 +310,8 @@ public:
           lastRow(lastRow),
           nextLastRow(nextLastRow) {}
 
-    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream, StatusController* controller,
-                                     unsigned int& rowsWritten);
+    std::expected<void, QString> run(const PngStripWriter::Sink& sink, PngStream& stream,
+                                     const Channels& channels, unsigned int& rowsWritten);
 
 private:
     bool stripReady(unsigned int strip) const;
@@ -296,14 +319,21 @@ private:
     // The rows the strips still to be finished read: rings keep them (under the lock).
     void updateNeeded();
     unsigned int ringLimit(std::size_t view) const;
-    void work(Worker& worker);
+    // A worker thread's body: its tasks until the band is done or stopped.
+    void work(Worker& worker) noexcept;
+    void takeTasks(Worker& worker);
     void decode(std::size_t view, Worker& worker);
     bool encode(unsigned int strip, Worker& worker);
     const Pixel* printRow(unsigned int row, Worker& worker);
     void makeRow(unsigned int row, Worker& worker, std::uint8_t* out, std::uint8_t* previous,
                  long& previousSingle);
     void fail(const QString& reason);
-    std::uint64_t readerBytes(std::size_t view) const { return w.views[view].layout.workingBytes; }
+    // What a view's reader holds: its working bytes, or the whole file once decoded whole.
+    std::uint64_t readerBytes(std::size_t view) const;
+    // Asked by a reader before it decodes its file whole after all: the extra bytes join the
+    // decoders' where they fit, else the band fails for want of memory.
+    std::expected<void, QString> admitFallback(std::uint64_t extraBytes);
+    void setFallbackGate(std::size_t view);
 
     BandedPrintWriter& w;
     const Band& band;
@@ -388,7 +418,9 @@ int BandedPrintWriter::BandRun::pickStream() const {
         const Stream& s = streams[v];
         if (s.busy || s.complete)
             continue;
-        if (!readers[v] && decoderBytesInUse > 0 && decoderBytesInUse + readerBytes(v) > band.decoderBytes)
+        // Room is kept beside them for one file decoded whole after all.
+        if (!readers[v] && decoderBytesInUse > 0 &&
+            decoderBytesInUse + readerBytes(v) + w.m_plan.fallbackRoom > band.decoderBytes)
             continue;
         // A full ring waits for the strips to read its rows.
         if (s.done >= s.from && s.done >= ringLimit(v))
@@ -402,6 +434,31 @@ int BandedPrintWriter::BandRun::pickStream() const {
     return best;
 }
 
+std::uint64_t BandedPrintWriter::BandRun::readerBytes(std::size_t view) const {
+    const ViewRowReader::Layout& layout = w.views[view].layout;
+    if (readers[view] && readers[view]->decodedWhole())
+        return std::max(layout.workingBytes, layout.fallbackBytes);
+    return layout.workingBytes;
+}
+
+std::expected<void, QString> BandedPrintWriter::BandRun::admitFallback(std::uint64_t extraBytes) {
+    std::unique_lock lock(relay.mutex);
+    if (decoderBytesInUse + extraBytes <= band.decoderBytes) {
+        decoderBytesInUse += extraBytes;
+        return {};
+    }
+    const std::uint64_t needed = w.settings.budget - band.decoderBytes + decoderBytesInUse + extraBytes;
+    lock.unlock();
+    // The job's reason, ahead of the read's own failure that follows.
+    const QString reason = notEnoughMemory(needed, w.settings.budget);
+    fail(reason);
+    return std::unexpected(reason);
+}
+
+void BandedPrintWriter::BandRun::setFallbackGate(std::size_t view) {
+    readers[view]->setFallbackGate([this](std::uint64_t extraBytes) { return admitFallback(extraBytes); });
+}
+
 void BandedPrintWriter::BandRun::decode(std::size_t v, Worker& worker) {
     const View& view = w.views[v];
     Stream& s = streams[v];
@@ -412,6 +469,7 @@ void BandedPrintWriter::BandRun::decode(std::size_t v, Worker& worker) {
             return;
         }
         readers[v] = std::move(*opened);
+        setFallbackGate(v);
         const ViewRowReader::Layout& layout = readers[v]->layout();
         if (layout.width != view.layout.width || layout.height != view.layout.height ||
             layout.bytesPerPixel != view.layout.bytesPerPixel) {
@@ -598,7 +656,17 @@ bool BandedPrintWriter::BandRun::encode(unsigned int strip, Worker& worker) {
     return true;
 }
 
-void BandedPrintWriter::BandRun::work(Worker& worker) {
+void BandedPrintWriter::BandRun::work(Worker& worker) noexcept {
+    // Nothing may leave a worker thread: whatever is thrown in its tasks or in its scheduling
+    // ends the band with its reason, and the job's thread, which joins it, fails the job.
+    try {
+        takeTasks(worker);
+    } catch (...) {
+        relay.fail(std::current_exception());
+    }
+}
+
+void BandedPrintWriter::BandRun::takeTasks(Worker& worker) {
     // The thread's times join the writer's whichever way it ends.
     struct Tally {
         BandRun& run;
@@ -638,6 +706,7 @@ void BandedPrintWriter::BandRun::work(Worker& worker) {
             for (;;) {
                 if (relay.stop)
                     return;
+                WriterFaultHook::pass(WriterFaultHook::Point::Scheduling);
                 if (nextStrip < stripCount && nextStrip < relay.written + w.m_plan.ahead && stripReady(nextStrip)) {
                     strip = nextStrip++;
                     break;
@@ -672,14 +741,16 @@ void BandedPrintWriter::BandRun::work(Worker& worker) {
     }
 }
 
-std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWriter::Sink& sink, PngStream& stream,
-                                                            StatusController* controller, unsigned int& rowsWritten) {
+std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWriter::Sink& sink,
+                                                             PngStream& stream, const Channels& channels,
+                                                             unsigned int& rowsWritten) {
     stripHeight = w.m_plan.stripHeight;
     stripCount = (band.end - band.first + stripHeight - 1) / stripHeight;
     std::uint64_t allReaders = 0;
     for (std::size_t v = 0; v < w.views.size(); ++v)
         allReaders += readerBytes(v);
-    keepReaders = allReaders <= std::min(band.decoderBytes, next != nullptr ? next->decoderBytes : band.decoderBytes);
+    keepReaders = allReaders + w.m_plan.fallbackRoom <=
+                  std::min(band.decoderBytes, next != nullptr ? next->decoderBytes : band.decoderBytes);
     bands.resize(w.views.size());
     streams.resize(w.views.size());
     for (std::size_t v = 0; v < w.views.size(); ++v) {
@@ -703,13 +774,30 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
             decoderBytesInUse -= std::min(decoderBytesInUse, readerBytes(v));
             readers[v].reset();
         }
-        s.done = readers[v] ? readers[v]->nextRow() : 0;
+        s.done = 0;
+        // A reader kept from the band before asks this band for its room from now on.
+        if (readers[v]) {
+            s.done = readers[v]->nextRow();
+            setFallbackGate(v);
+        }
     }
     finishedStrips.assign(stripCount, 0);
     updateNeeded();
 
     const unsigned int threadCount = w.m_plan.threads;
     std::vector<std::thread> threads;
+    // However the hand-on below ends, an exception included, the workers are told to stop and
+    // joined before the band's state goes: a thread left joinable would end the program.
+    struct Joiner {
+        StripRelay& relay;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            relay.stopWorkers();
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+        }
+    } joiner{relay, threads};
     try {
         for (unsigned int t = 0; t < threadCount && t < workers.size(); ++t)
             threads.emplace_back([this, t] { work(workers[t]); });
@@ -723,17 +811,21 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
 
     const unsigned int height = w.settings.height;
     const unsigned int before = rowsWritten;
-    auto result = relay.handOn(stripCount, stream, sink, controller, [&](unsigned int written) {
+    const PngStripWriter::Sink handOnSink = [&](const QByteArray& bytes) {
+        WriterFaultHook::pass(WriterFaultHook::Point::HandOn, channels.primary, channels.secondary);
+        return sink(bytes);
+    };
+    const auto percent = [&](unsigned int written) {
         const unsigned int rows = std::min(band.end, band.first + written * stripHeight) - band.first;
         return int((std::uint64_t(before) + rows) * 100 / height);
-    });
-    for (std::thread& t : threads)
-        t.join();
+    };
+    auto result = relay.handOn(stripCount, stream, handOnSink, channels.secondary, percent, channels.primary);
     rowsWritten += band.end - band.first;
     return result;
 }
 
-std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink, StatusController* controller) {
+std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink& sink,
+                                                      const Channels& channels) {
     PngStream stream(composer.width(), settings.height, settings.resolution);
     if (auto handed = sink(stream.head()); !handed)
         return handed;
@@ -746,7 +838,7 @@ std::expected<void, QString> BandedPrintWriter::write(const PngStripWriter::Sink
     for (std::size_t b = 0; b < m_plan.bands.size(); ++b) {
         const Band* next = b + 1 < m_plan.bands.size() ? &m_plan.bands[b + 1] : nullptr;
         BandRun run(*this, m_plan.bands[b], next, readers, workers, decoderBytesInUse, lastRow, nextLastRow);
-        if (auto done = run.run(sink, stream, controller, rowsWritten); !done)
+        if (auto done = run.run(sink, stream, channels, rowsWritten); !done)
             return done;
         lastRow.swap(nextLastRow);
     }

@@ -59,6 +59,9 @@ public:
         unsigned int ahead = 1;           // strips done and waiting to be written, at most
         std::uint64_t writerBytes = 0;    // strips in the making and waiting, on every thread
         std::uint64_t decoderBytes = 0;   // room for the decoders at work
+        // Kept in the decoders' room of every band for one file decoded whole after its row
+        // decoder gave up partway, beyond the row decoder's own bytes.
+        std::uint64_t fallbackRoom = 0;
         std::uint64_t largestBand = 0;
     };
 
@@ -77,10 +80,16 @@ public:
 
     BandedPrintWriter(const PrintRowComposer& composer, std::vector<View> views, Settings settings, Plan plan);
 
+    // The job's two status channels; a user interface may interrupt either.
+    struct Channels {
+        StatusController* primary = nullptr;
+        StatusController* secondary = nullptr;
+    };
+
     // Writes the file's bytes to the sink in order. Progress ("Saving image") goes out on the
-    // controller from the calling thread, which is also where an interruption is seen; it ends
-    // the writing with Image::interruptedMessage().
-    std::expected<void, QString> write(const PngStripWriter::Sink& sink, StatusController* controller);
+    // secondary channel from the calling thread, which is also where an interruption of either
+    // channel is seen; it ends the writing with Image::interruptedMessage().
+    std::expected<void, QString> write(const PngStripWriter::Sink& sink, const Channels& channels);
 
     const Statistics& statistics() const { return m_statistics; }
 

@@ -193,7 +193,7 @@ void InterlacerWorker::start() {
     try {
         result = run();
     } catch (const std::bad_alloc&) {
-        result = std::unexpected(tr("Not enough memory to interlace this print."));
+        result = std::unexpected(MemoryBudget::outOfMemoryMessage());
     } catch (const std::exception& e) {
         result = std::unexpected(tr("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
@@ -411,7 +411,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     if (auto opened = file.open(); !opened)
         return opened;
     auto written = writer.write([&file](const QByteArray& bytes) { return file.write(bytes); },
-                                secondaryStatusController.get());
+                                {primaryStatusController.get(), secondaryStatusController.get()});
     writerStatistics = writer.statistics();
     if (!written || isInterrupted()) {
         if (isInterrupted()) {

@@ -2,6 +2,7 @@
 #include "interlacer/MemoryBudget.h"
 
 #include <QFile>
+#include <QObject>
 #include <QThread>
 
 #include <sys/resource.h>
@@ -64,6 +65,10 @@ QString MemoryBudget::describe(std::uint64_t bytes) {
     if (bytes >= (std::uint64_t(1) << 30))
         return QStringLiteral("%1 GB").arg(double(bytes) / double(1 << 30), 0, 'f', 1);
     return QStringLiteral("%1 MB").arg((bytes + (1 << 20) - 1) >> 20);
+}
+
+QString MemoryBudget::outOfMemoryMessage() {
+    return QObject::tr("Not enough memory to interlace this print.");
 }
 
 } // namespace tavrimond

@@ -39,6 +39,9 @@ public:
 
     // A size for messages: "1.5 GB", "340 MB".
     static QString describe(std::uint64_t bytes);
+
+    // The reason of a job that ran out of memory where it did not plan to.
+    static QString outOfMemoryMessage();
 };
 
 } // namespace tavrimond

@@ -3,8 +3,10 @@
 
 #include "common/StatusBuilder.h"
 #include "interlacer/Image.h"
+#include "interlacer/MemoryBudget.h"
 
 #include <chrono>
+#include <new>
 
 namespace tavrimond {
 
@@ -22,15 +24,46 @@ void StripRelay::fail(const QString& reason) {
     changed.notify_all();
 }
 
+void StripRelay::fail(const std::exception_ptr& error) noexcept {
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            throw;
+        } catch (const std::exception& e) {
+            fail(QObject::tr("Unexpected error: %1").arg(QString::fromUtf8(e.what())));
+        } catch (...) {
+            fail(QObject::tr("Unexpected error."));
+        }
+    } catch (...) {
+        std::lock_guard lock(mutex);
+        outOfMemory = true;
+        stop = true;
+        changed.notify_all();
+    }
+}
+
+void StripRelay::stopWorkers() {
+    std::lock_guard lock(mutex);
+    stop = true;
+    changed.notify_all();
+}
+
 std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& stream, const Sink& sink,
                                                 StatusController* controller,
-                                                const std::function<int(unsigned int)>& percent) {
+                                                const std::function<int(unsigned int)>& percent,
+                                                const StatusController* alsoWatched) {
+    const auto isInterrupted = [&] {
+        return (controller != nullptr && controller->isInterrupted()) ||
+               (alsoWatched != nullptr && alsoWatched->isInterrupted());
+    };
     bool interrupted = false;
     int lastPercent = -1;
     std::unique_lock lock(mutex);
     while (written < count && !stop) {
         changed.wait_for(lock, std::chrono::milliseconds(100), [&] { return stop || waiting.contains(written); });
-        while (!stop && waiting.contains(written)) {
+        // Seen before every strip: once interrupted, nothing more reaches the sink.
+        while (!stop && waiting.contains(written) && !(interrupted = isInterrupted())) {
             auto node = waiting.extract(written);
             lock.unlock();
             auto handed = sink(stream.add(std::move(node.mapped())));
@@ -44,11 +77,9 @@ std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& s
             ++written;
             changed.notify_all();
         }
-        // The controller's observers live on this thread.
-        if (controller != nullptr && controller->isInterrupted()) {
-            interrupted = true;
+        if (interrupted || (interrupted = isInterrupted()))
             break;
-        }
+        // The controller's observers live on this thread.
         const int now = percent(written);
         if (controller != nullptr && now != lastPercent) {
             lastPercent = now;
@@ -69,6 +100,8 @@ std::expected<void, QString> StripRelay::handOn(unsigned int count, PngStream& s
         return std::unexpected(Image::interruptedMessage());
     if (!failure.isEmpty())
         return std::unexpected(failure);
+    if (outOfMemory)
+        return std::unexpected(MemoryBudget::outOfMemoryMessage());
     return {};
 }
 

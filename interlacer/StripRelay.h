@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <condition_variable>
+#include <exception>
 #include <expected>
 #include <functional>
 #include <map>
@@ -25,13 +26,21 @@ public:
     void done(unsigned int index, PngStripEncoder::Strip&& strip);
     // Ends the work with its first reason.
     void fail(const QString& reason);
+    // Ends the work with the reason of an exception caught on a worker thread. Never throws: a
+    // reason that cannot be made for want of memory is left to handOn to word.
+    void fail(const std::exception_ptr& error) noexcept;
+    // Tells every worker to return, whatever the hand-on came to.
+    void stopWorkers();
 
     // On the calling thread: the strips from `written` on, handed to the sink through the stream
-    // as they are done, until `count` are written, a strip fails, or the controller is
-    // interrupted; `percent(written)` is the progress after `written` strips. Then every worker
-    // is told to stop. Image::interruptedMessage() when interrupted, else the first failure.
+    // as they are done, until `count` are written, a strip fails, or the controller or
+    // `alsoWatched` is interrupted (seen before every strip, and every 100 ms while waiting);
+    // `percent(written)` is the progress after `written` strips. Then every worker is told to
+    // stop. Image::interruptedMessage() when interrupted, else the first failure.
     std::expected<void, QString> handOn(unsigned int count, PngStream& stream, const Sink& sink,
-                                        StatusController* controller, const std::function<int(unsigned int)>& percent);
+                                        StatusController* controller,
+                                        const std::function<int(unsigned int)>& percent,
+                                        const StatusController* alsoWatched = nullptr);
 
     // Guarded by the mutex.
     std::mutex mutex;
@@ -42,6 +51,7 @@ public:
 private:
     std::map<unsigned int, PngStripEncoder::Strip> waiting;
     QString failure;
+    bool outOfMemory = false;
 };
 
 } // namespace tavrimond

@@ -102,6 +102,15 @@ std::expected<void, QString> ViewRowReader::read(std::uint8_t* out) {
 
 std::expected<void, QString> ViewRowReader::fallBack(const QString& reason, std::uint8_t* out) {
     fallen = true;
+    // Decoded whole, a streamed file takes more than its row decoder did: the gate's room first.
+    if (m_layout.streamed && fallbackGate) {
+        const std::uint64_t extra = m_layout.fallbackBytes > m_layout.workingBytes
+                                        ? m_layout.fallbackBytes - m_layout.workingBytes
+                                        : 0;
+        if (auto admitted = fallbackGate(extra); !admitted)
+            return admitted;
+    }
+    wholeAfterAll = m_layout.streamed;
     const qint64 size = QFile(path).size();
     auto whole = std::make_unique<MagickRowDecoder>(path, m_layout.width, m_layout.height, m_layout.bytesPerPixel,
                                                     std::uint64_t(std::max<qint64>(0, size)));

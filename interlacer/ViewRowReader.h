@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 
 namespace tavrimond {
@@ -47,6 +48,14 @@ public:
     // The next row into `out` (width x bytesPerPixel bytes), or past it when `out` is null.
     std::expected<void, QString> read(std::uint8_t* out);
 
+    // Asked before a streamed file is decoded whole after all, with the bytes that takes beyond
+    // the row decoder's working bytes; a refusal's reason fails the read. Without a gate the
+    // fall-back always goes ahead.
+    using FallbackGate = std::function<std::expected<void, QString>(std::uint64_t extraBytes)>;
+    void setFallbackGate(FallbackGate gate) { fallbackGate = std::move(gate); }
+    // Whether the file, streamed at first, was decoded whole after its row decoder gave up.
+    bool decodedWhole() const { return wholeAfterAll; }
+
     ~ViewRowReader();
 
 private:
@@ -60,6 +69,8 @@ private:
     Layout m_layout;
     unsigned int row = 0;
     bool fallen = false;
+    bool wholeAfterAll = false;
+    FallbackGate fallbackGate;
 };
 
 } // namespace tavrimond

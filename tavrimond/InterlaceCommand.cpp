@@ -5,6 +5,7 @@
 #include "common/geometry/PageUtils.h"
 #include "data/PrintLimits.h"
 #include "interlacer/InterlacerWorker.h"
+#include "interlacer/WriterFaultHook.h"
 #include "tavrimond/CommandUtils.h"
 #include "tavrimond/InterlaceApplication.h"
 
@@ -405,6 +406,8 @@ int InterlaceCommand::execute(int argc, char** argv) {
     const InterlacerWorkerPayload payload = parseArguments(QCoreApplication::arguments());
 
     Magick::InitializeMagick(nullptr);
+    // A seam for the end-to-end tests, which make the writer fail on purpose; unset otherwise.
+    WriterFaultHook::arm(qEnvironmentVariable("TAVRIMOND_WRITER_FAULT"));
     auto controller = std::make_shared<StatusController>();
     InterlacerWorker worker(payload);
     worker.setSecondaryStatusController(controller);

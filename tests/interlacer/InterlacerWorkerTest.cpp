@@ -3,6 +3,7 @@
 #include "TestImages.h"
 #include "common/SaveFile.h"
 #include "interlacer/InterlacerWorker.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -56,6 +57,14 @@ struct Job {
     std::shared_ptr<StatusController> primary, secondary;
     Recorder primaryLog, secondaryLog;
     QSignalSpy saved, finished, failed;
+};
+
+// The writer's fault seam armed for the time of one job.
+struct ArmedFault {
+    explicit ArmedFault(const WriterFaultHook::Arming& arming) { WriterFaultHook::arm(arming); }
+    ~ArmedFault() { WriterFaultHook::disarm(); }
+    ArmedFault(const ArmedFault&) = delete;
+    ArmedFault& operator=(const ArmedFault&) = delete;
 };
 
 class InterlacerWorkerTest : public ::testing::Test {
@@ -288,18 +297,51 @@ TEST_F(InterlacerWorkerTest, InterruptionDuringTheSecondWindowWritesNothing) {
     EXPECT_EQ(QDir(dir.path()).entryList({"*.png*"}, QDir::Files).size(), 4) << "the views and the old file only";
 }
 
-TEST_F(InterlacerWorkerTest, InterruptionDuringTheWriteLeavesNoFile) {
-    InterlacerWorkerPayload::Data d = basic(makeViews(2, 30, 100));
-    Job job(std::move(d));
-    QObject::connect(job.secondary.get(), &StatusController::status, [&](const Status& s) {
-        if (s.getMessage() == "Saving image")
-            job.secondary->interrupt();
-    });
-    job.run();
-    EXPECT_EQ(job.saved.count(), 0);
-    EXPECT_EQ(job.secondaryLog.last().getState(), Status::INTERRUPTED);
-    EXPECT_FALSE(QFile::exists(output()));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+TEST_F(InterlacerWorkerTest, InterruptionOfEitherChannelDuringTheWriteStopsItAndLeavesNoFile) {
+    // The primary channel was not watched during the write, which ran to its end.
+    const QStringList views = makeViews(2, 30, 300);
+    for (const bool primary : {true, false}) {
+        SCOPED_TRACE(primary ? "primary" : "secondary");
+        Job job(basic(views));
+        std::size_t interruptedAt = 0;
+        QObject::connect(job.secondary.get(), &StatusController::status, [&](const Status& s) {
+            if (s.getMessage() == "Saving image" && interruptedAt == 0) {
+                interruptedAt = job.secondaryLog.statuses.size();
+                (primary ? job.primary : job.secondary)->interrupt();
+            }
+        });
+        job.run();
+        ASSERT_GT(interruptedAt, 0u);
+        EXPECT_EQ(job.saved.count(), 0);
+        EXPECT_EQ(job.failed.count(), 0);
+        EXPECT_EQ(job.finished.count(), 1);
+        EXPECT_EQ(job.secondaryLog.last().getMessage(), "Interrupted");
+        EXPECT_EQ(job.secondaryLog.last().getState(), Status::INTERRUPTED);
+        // Seen at once: no more of the image was written.
+        for (std::size_t k = interruptedAt; k < job.secondaryLog.statuses.size(); ++k)
+            EXPECT_NE(job.secondaryLog.statuses[k].getMessage(), "Saving image") << k;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), views.size());
+    }
+}
+
+TEST_F(InterlacerWorkerTest, AnInterruptionAmidTheStripsEndsTheWriteBeforeTheNextStrip) {
+    // The fault seam interrupts a channel as the third strip is handed on, and fails the job if
+    // any strip is handed on after it.
+    const QStringList views = makeViews(3, 40, 150);
+    for (const auto fault :
+         {WriterFaultHook::Fault::InterruptPrimary, WriterFaultHook::Fault::InterruptSecondary}) {
+        SCOPED_TRACE(fault == WriterFaultHook::Fault::InterruptPrimary ? "primary" : "secondary");
+        Job job(basic(views));
+        {
+            const ArmedFault armed({WriterFaultHook::Point::HandOn, fault, 3});
+            job.run();
+        }
+        EXPECT_EQ(job.saved.count(), 0);
+        EXPECT_EQ(job.failed.count(), 0) << job.failed.at(0).at(0).toString().toStdString();
+        EXPECT_EQ(job.finished.count(), 1);
+        EXPECT_EQ(job.secondaryLog.last().getState(), Status::INTERRUPTED);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), views.size());
+    }
 }
 
 TEST_F(InterlacerWorkerTest, FailuresEndTheJobWithTheirReason) {
@@ -331,6 +373,43 @@ TEST_F(InterlacerWorkerTest, FailuresEndTheJobWithTheirReason) {
         job.run();
         EXPECT_TRUE(job.failedWith(c.expected)) << c.name << ": " << job.secondaryLog.last().getMessage().toStdString();
         EXPECT_FALSE(QFile::exists(output())) << c.name;
+    }
+}
+
+TEST_F(InterlacerWorkerTest, AnExceptionOnAnyOfTheWritersThreadsFailsTheJob) {
+    // Such a throw left joinable threads behind and ended the program.
+    using Point = WriterFaultHook::Point;
+    using Fault = WriterFaultHook::Fault;
+    const struct {
+        const char* name;
+        WriterFaultHook::Arming arming;
+        const char* reason;
+    } cases[] = {
+        {"out of memory handing a strip on",
+         {Point::HandOn, Fault::OutOfMemory, 3},
+         "Not enough memory to interlace this print."},
+        {"error handing a strip on",
+         {Point::HandOn, Fault::Error, 3},
+         "Unexpected error: a fault made on purpose"},
+        {"out of memory scheduling a worker",
+         {Point::Scheduling, Fault::OutOfMemory, 5},
+         "Not enough memory to interlace this print."},
+        {"error scheduling a worker",
+         {Point::Scheduling, Fault::Error, 5},
+         "Unexpected error: a fault made on purpose"},
+    };
+    const QStringList views = makeViews(3, 40, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Job job(basic(views));
+        {
+            const ArmedFault fault(c.arming);
+            job.run();
+        }
+        EXPECT_TRUE(job.failedWith(c.reason)) << job.secondaryLog.last().getMessage().toStdString();
+        EXPECT_EQ(job.failed.at(0).at(0).toString(), job.secondaryLog.last().getMessage());
+        // Neither the print nor the temporary file it was written to.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), views.size());
     }
 }
 

@@ -47,7 +47,7 @@ const BandCase bandCases[] = {
     // name                        or r  c  stretch mw    mh    n  vw   vh   format  pixels                     budget
     {"VerticalStretchedMarks",     0, 1, 1, true,  0.05, 0.08, 6, 150, 120, "png",  QImage::Format_RGB32,      900 * KB},
     {"VerticalGridMarks",          0, 2, 3, true,  0.04, 0.05, 5, 120, 90,  "png",  QImage::Format_RGB32,      900 * KB},
-    {"VerticalShrunkRows",         0, 3, 1, true,  0.0,  0.04, 4, 90,  400, "png",  QImage::Format_RGB32,      800 * KB},
+    {"VerticalShrunkRows",         0, 3, 1, true,  0.0,  0.04, 4, 90,  400, "png",  QImage::Format_RGB32,      1000 * KB},
     {"VerticalJpegUnstretched",    0, 1, 2, false, 0.03, 0.03, 6, 160, 140, "jpeg", QImage::Format_RGB32,      900 * KB},
     {"HorizontalStretchedMarks",   1, 1, 1, true,  0.05, 0.06, 6, 140, 160, "png",  QImage::Format_RGB32,      900 * KB},
     {"HorizontalGrid",             1, 2, 2, false, 0.03, 0.05, 5, 110, 150, "png",  QImage::Format_RGB32,      800 * KB},
@@ -207,6 +207,47 @@ TEST_F(PrintBandsTest, ABudgetTooSmallForOneRowFailsNamingMemory) {
     EXPECT_EQ(saved.count(), 0);
     EXPECT_TRUE(failed.at(0).at(0).toString().contains("memory")) << failed.at(0).at(0).toString().toStdString();
     EXPECT_FALSE(QFile::exists(output));
+}
+
+TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllCountsInTheBudget) {
+    // The row decoder gives up on the last view at its end, and GraphicsMagick then decodes it
+    // whole: 8.6 MB of pixels, which a budget of 4 MB cannot hold; the job took them beyond it.
+    const int width = 1200, height = 900;
+    QStringList views;
+    for (int k = 0; k < 3; ++k) {
+        const QString path = dir.filePath(QStringLiteral("view%1.png").arg(k));
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(40 + 70 * k, 200 - 50 * k, 90));
+        ASSERT_TRUE(image.save(path));
+        views << path;
+    }
+    QStringList damaged = views;
+    damaged.last() = dir.filePath("damaged.png");
+    ASSERT_TRUE(TestImages::writePngWithABadTrailingChunk(damaged.last(), QImage(views.last())));
+
+    const BandCase& c = bandCases[3]; // vertical lenticules, unstretched
+    auto run = [&](const QStringList& files, std::uint64_t budget, const QString& name) {
+        const QString output = dir.filePath(name);
+        InterlacerWorker worker{InterlacerWorkerPayload(payload(c, files, output))};
+        worker.setMemoryBudget(budget);
+        QSignalSpy failed(&worker, &InterlacerWorker::error);
+        worker.start();
+        return failed.isEmpty() ? QString() : failed.at(0).at(0).toString();
+    };
+    // Which file its row decoder will give up on is not known beforehand: the plan keeps room for
+    // any of them.
+    const QString refused = run(damaged, 4 << 20, "refused.png");
+    EXPECT_TRUE(refused.startsWith("Not enough memory to interlace this print: it needs at least"))
+        << refused.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("refused.png")));
+
+    // With room for it, the file decoded whole gives the same print.
+    ASSERT_EQ(run(views, 32 << 20, "sound.png"), QString());
+    ASSERT_EQ(run(damaged, 32 << 20, "admitted.png"), QString());
+    const QImage expected = TestImages::read(dir.filePath("sound.png"));
+    const QImage actual = TestImages::read(dir.filePath("admitted.png"));
+    ASSERT_EQ(actual.size(), expected.size());
+    EXPECT_TRUE(actual == expected);
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 
 #include "interlacer/Image.h"
 
+#include <QBuffer>
 #include <QColor>
+#include <QFile>
 #include <QImage>
 #include <QString>
 
@@ -25,6 +27,26 @@ inline bool write(const QString& path, int width, int height, const std::functio
 
 inline bool writeUniform(const QString& path, int width, int height, QColor color) {
     return write(path, width, height, [color](int, int) { return color; });
+}
+
+// The image as PNG followed by a text chunk with a wrong checksum: libpng reads every row and
+// warns at the end of the file, where GraphicsMagick reads the image all the same.
+inline bool writePngWithABadTrailingChunk(const QString& path, const QImage& image) {
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "png"))
+            return false;
+    }
+    const QByteArray text("Comment\0damaged", 15);
+    QByteArray chunk;
+    for (int shift : {24, 16, 8, 0})
+        chunk.append(char((text.size() >> shift) & 0xff));
+    chunk.append("tEXt").append(text).append("\0\0\0\0", 4);
+    bytes.insert(bytes.size() - 12, chunk); // before IEND
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The image as written by the engine, read back with Qt.

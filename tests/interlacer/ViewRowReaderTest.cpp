@@ -1,6 +1,8 @@
 // Views read row by row: every kind of JPEG and PNG file the row decoders take gives exactly the
-// pixels GraphicsMagick decodes from it, other files go to GraphicsMagick whole, and a file that
-// cannot be read fails with the words ViewFileReader gives.
+// pixels GraphicsMagick decodes from it, other files go to GraphicsMagick whole, a file the row
+// decoder gives up on is decoded whole where the caller has room for it, and a file that cannot
+// be read fails with the words ViewFileReader gives.
+#include "TestImages.h"
 #include "interlacer/ViewFileReader.h"
 #include "interlacer/ViewRowReader.h"
 
@@ -190,6 +192,52 @@ TEST(ViewRowReaderSkipTest, RowsReadPastKeepTheirPlace) {
         ASSERT_TRUE((*some)->read(y % 3 == 0 ? nullptr : b.data()));
         if (y % 3 != 0)
             ASSERT_EQ(a, b) << y;
+    }
+}
+
+// A file the row decoder gives up on at its end is decoded whole, unless the gate refuses the room.
+TEST(ViewRowReaderFallbackTest, AFileTheRowDecoderGivesUpOnIsDecodedWholeWhereTheGateAdmitsIt) {
+    Magick::InitializeMagick(nullptr);
+    QTemporaryDir dir;
+    // Large enough that the whole decode outweighs the row decoder.
+    constexpr int width = 300;
+    constexpr int height = 200;
+    const QString path = dir.filePath("damaged.png");
+    ASSERT_TRUE(
+        TestImages::writePngWithABadTrailingChunk(path, picture(width, height, QImage::Format_RGB32)));
+    Magick::Image whole;
+    ASSERT_TRUE(ViewFileReader::decode(path, whole).has_value());
+
+    enum class Gate { None, Admits, Refuses };
+    for (const Gate gate : {Gate::None, Gate::Admits, Gate::Refuses}) {
+        SCOPED_TRACE(int(gate));
+        auto reader = ViewRowReader::open(path);
+        ASSERT_TRUE(reader);
+        const ViewRowReader::Layout layout = (*reader)->layout();
+        ASSERT_TRUE(layout.streamed);
+        ASSERT_GT(layout.fallbackBytes, layout.workingBytes);
+        std::vector<std::uint64_t> asked;
+        if (gate != Gate::None)
+            (*reader)->setFallbackGate([&](std::uint64_t extra) -> std::expected<void, QString> {
+                asked.push_back(extra);
+                if (gate == Gate::Refuses)
+                    return std::unexpected(QStringLiteral("no room"));
+                return {};
+            });
+        std::vector<std::uint8_t> row(std::size_t(width) * layout.bytesPerPixel);
+        QString failure;
+        for (int y = 0; y < height && failure.isEmpty(); ++y)
+            if (auto read = (*reader)->read(row.data()); !read)
+                failure = read.error();
+        if (gate == Gate::Refuses) {
+            EXPECT_EQ(failure, "no room");
+            EXPECT_FALSE((*reader)->decodedWhole());
+        } else {
+            EXPECT_EQ(failure, QString());
+            EXPECT_TRUE((*reader)->decodedWhole());
+        }
+        if (gate != Gate::None)
+            EXPECT_EQ(asked, std::vector<std::uint64_t>{layout.fallbackBytes - layout.workingBytes});
     }
 }
 
