@@ -15,8 +15,6 @@ namespace tavrimond {
 namespace {
 
 constexpr Color WHITE(1, 1, 1);
-// Font points per pixel of the labels' white outline.
-constexpr double LABEL_OUTLINE_PER_POINT = 4.0;
 
 // White-X-white lenses: with a hard step, the middle view fills the middle third of each lens.
 std::expected<void, QString> interlaceLenses(Canvas& strip, const std::vector<Color>& palette,
@@ -121,11 +119,7 @@ std::expected<void, QString> MechanicalPitchTest::generate(Canvas& canvas) {
         if (auto done = generateGuideLine(strip, lensSizeStart); !done)
             return done;
         strip.scale(ws, hs, nullptr);
-        strip.setFontSize(layout.fontSize());
-        // Black figures straight over the black thirds merge with them: a white outline keeps
-        // them apart on any band.
-        strip.annotateOutlined(PitchTestUtils::pitchLabel(lensSize), 0, 0, ws, hs,
-                               std::max(1.0, layout.fontSize() / LABEL_OUTLINE_PER_POINT));
+        PitchTestUtils::drawPitchLabel(strip, lensSize, layout.fontSize());
         canvas.composite(strip, e, layout.stripY(i - 1));
     }
     return {};

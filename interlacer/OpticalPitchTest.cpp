@@ -92,8 +92,7 @@ std::expected<void, QString> OpticalPitchTest::generate(Canvas& canvas) {
         if (auto done = genetatePitchBar(strip, cellSize); !done)
             return done;
         strip.scale(ws, hs, nullptr);
-        strip.setFontSize(layout.fontSize());
-        strip.annotate(PitchTestUtils::pitchLabel(cellSize), 0, 0, ws, hs);
+        PitchTestUtils::drawPitchLabel(strip, cellSize, layout.fontSize());
         canvas.composite(strip, layout.border(), layout.stripY(i - 1));
     }
     return {};

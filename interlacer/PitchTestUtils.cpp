@@ -50,6 +50,15 @@ QString pitchLabel(double size) {
     return QString::asprintf("%.3f", 1.0 / size);
 }
 
+void drawPitchLabel(Canvas& strip, double size, unsigned int fontSize) {
+    // Font points per pixel of the outline: wide enough to part a decimal point from a black
+    // band beside it, narrow enough to hide little of the bands around the figures.
+    constexpr double OUTLINE_PER_POINT = 4.0;
+    strip.setFontSize(fontSize);
+    strip.annotateOutlined(pitchLabel(size), 0, 0, strip.getWidth(), strip.getHeight(),
+                           std::max(1.0, fontSize / OUTLINE_PER_POINT));
+}
+
 QString number(double value) {
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }

@@ -37,6 +37,11 @@ std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<Imag
 // The pitch of a lens or cell size, as written on the chart: "%.3f" lenses per inch.
 QString pitchLabel(double size);
 
+// Writes the pitch of a lens or cell size in the middle of the whole strip at the font size:
+// black figures on a white outline, so that figures and decimal points stay apart from the
+// black bands they cross.
+void drawPitchLabel(Canvas& strip, double size, unsigned int fontSize);
+
 // A double in its shortest form that reads back exactly, for the log.
 QString number(double value);
 

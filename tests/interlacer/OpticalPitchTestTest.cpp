@@ -185,6 +185,79 @@ TEST_F(OpticalPitchTestChart, LabelsThePitchOfEachStripInItsMiddle) {
     }
 }
 
+// Dark enough to merge with the black figures: black, and the blue of the colour chart.
+bool isDark(QRgb p) {
+    return qGray(p) < 60;
+}
+
+// The dark pixels connected to `from` (diagonals included) inside the area, and whether they
+// reach its top or bottom row.
+struct DarkPatch {
+    int size = 0;
+    bool reachesTopOrBottom = false;
+};
+
+DarkPatch darkPatch(const QImage& image, QPoint from, const QRect& area, std::vector<bool>& seen) {
+    DarkPatch patch;
+    std::vector<QPoint> stack{from};
+    while (!stack.empty()) {
+        const QPoint p = stack.back();
+        stack.pop_back();
+        if (!area.contains(p) || !isDark(image.pixel(p)))
+            continue;
+        const std::size_t at = std::size_t(p.y() - area.top()) * area.width() + (p.x() - area.left());
+        if (seen[at])
+            continue;
+        seen[at] = true;
+        ++patch.size;
+        patch.reachesTopOrBottom = patch.reachesTopOrBottom || p.y() == area.top() || p.y() == area.bottom();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                stack.push_back(p + QPoint(dx, dy));
+    }
+    return patch;
+}
+
+TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTheyCross) {
+    // The dark stripes run the strip's whole height, so a figure that touches one reaches the
+    // strip's edges with it. Every glyph of a label ("10.000" .. "12.000": five figures and the
+    // point) must stand apart: a patch of dark pixels of its own inside the strip.
+    const QString folder = QDir::temp().filePath(QStringLiteral("tavrimond-pitch-charts"));
+    QDir().mkpath(folder);
+    for (const ColorImageType type : {ColorImageType::BLACK_AND_WHITE, ColorImageType::COLOR}) {
+        const char* name = type == ColorImageType::COLOR ? "colour" : "black-and-white";
+        SCOPED_TRACE(name);
+        QTemporaryDir dir;
+        Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
+        OpticalPitchTest test(START, END, type);
+        ASSERT_TRUE(test.generate(canvas));
+        const QImage image = pixelsOf(canvas, dir);
+        image.save(QDir(folder).filePath(QStringLiteral("optical-%1.png").arg(name)));
+        const PitchTestLayout layout(1000, 510);
+        for (unsigned int i = 0; i < 10; ++i) {
+            SCOPED_TRACE(QString("strip %1").arg(i + 1).toStdString());
+            const int y = int(layout.stripY(i));
+            const QRect strip(10, y, 980, int(layout.stripHeight()));
+            std::vector<bool> seen(std::size_t(strip.width()) * strip.height(), false);
+            int glyphs = 0;
+            int point = 0;
+            for (int py = strip.top() + 1; py < strip.bottom(); ++py) {
+                for (int px = strip.left(); px <= strip.right(); ++px) {
+                    const DarkPatch patch = darkPatch(image, QPoint(px, py), strip, seen);
+                    if (patch.size == 0 || patch.reachesTopOrBottom)
+                        continue;
+                    ++glyphs;
+                    // Figures at 13 points have tens of pixels; the point a handful.
+                    if (patch.size <= 12)
+                        ++point;
+                }
+            }
+            EXPECT_GE(glyphs, 6);
+            EXPECT_GE(point, 1);
+        }
+    }
+}
+
 TEST_F(OpticalPitchTestChart, EqualStartAndEndGiveTenIdenticalStrips) {
     QTemporaryDir dir;
     Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);

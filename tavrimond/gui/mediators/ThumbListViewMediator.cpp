@@ -111,12 +111,13 @@ void ThumbListViewMediator::dataChanged(const QModelIndex& topLeft, const QModel
     const bool current = currentFile && item->id() == currentFile->id();
     if (current && roles.contains(FileData::DepthImageRole))
         emit currentFileDepthReady(currentFile);
-    if (!matches)
-        return;
-    qDebug() << "Role matches! Updating preview. Current item ID:" << (currentFile ? currentFile->id() : -1)
-             << "Changed item ID:" << item->id();
-    if (current)
-        imageContainer->setImageBlob(blobFor(*item));
+    if (matches) {
+        qDebug() << "Role matches! Updating preview. Current item ID:"
+                 << (currentFile ? currentFile->id() : -1) << "Changed item ID:" << item->id();
+        if (current)
+            imageContainer->setImageBlob(blobFor(*item));
+    }
+    // Whichever of the file's images the preview shows, the reason it cannot be read is the same.
     if (current && roles.contains(FileData::ReadFailureRole))
         announceReadFailure();
 }

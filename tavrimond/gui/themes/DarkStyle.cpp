@@ -8,6 +8,30 @@
 
 namespace tavrimond {
 
+namespace {
+
+// The disabled form of an icon: its transparency kept, each colour replaced by a grey that
+// follows its lightness, so that the marks on a glass or a frame (a "+", a "1:1", an inner
+// square) stay apart from it.
+QImage greyIcon(const QImage& icon) {
+    // The greys that black and white become: the light line work stays well below its enabled
+    // brightness, so the icon reads as off, while a mark keeps more than half of its difference
+    // to the glass or paper it stands on.
+    constexpr int BLACK = 0x20;
+    constexpr int WHITE = 0xb0;
+    QImage image = icon.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int grey = BLACK + qGray(row[x]) * (WHITE - BLACK) / 255;
+            row[x] = qRgba(grey, grey, grey, qAlpha(row[x]));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
 void DarkStyle::polish(QApplication* application) {
     ThemeUtils::applyStyleSheet(application, QStringLiteral(":/icons/dark-style/style.qss"));
 }
@@ -48,13 +72,7 @@ QPixmap DarkStyle::generatedIconPixmap(QIcon::Mode iconMode, const QPixmap& pixm
                                        const QStyleOption* option) const {
     if (iconMode != QIcon::Disabled)
         return CommonStyle::generatedIconPixmap(iconMode, pixmap, option);
-    QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            row[x] = qRgba(0x80, 0x80, 0x80, qAlpha(row[x]));
-    }
-    QPixmap result = QPixmap::fromImage(image);
+    QPixmap result = QPixmap::fromImage(greyIcon(pixmap.toImage()));
     result.setDevicePixelRatio(pixmap.devicePixelRatio());
     return result;
 }

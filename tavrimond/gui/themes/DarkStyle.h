@@ -1,5 +1,5 @@
-// The dark look: a dark palette, the dark style sheet, and disabled icons drawn as flat grey
-// silhouettes (a dimmed light-on-dark icon would still read as enabled).
+// The dark look: a dark palette, the dark style sheet, and disabled icons drawn in greys (a
+// dimmed light-on-dark icon would still read as enabled) that keep the icons' marks apart.
 #pragma once
 
 #include "tavrimond/gui/themes/CommonStyle.h"

@@ -55,12 +55,14 @@ void StatusMessagePlugin::paint(QPaintEvent* event) {
     QRect area = imageWidget->getViewport();
     if (!area.isValid())
         area = event ? event->rect() : imageWidget->rect();
-    // A long text (a reason with the folders looked in, say) is broken into lines that fit.
+    // A long text (a reason with the folders looked in, say) is broken into lines that fit. The
+    // lines form one block, as wide as its widest line, placed on the area; each line starts at
+    // the block's left edge.
     const int width = std::max(40, area.width() - 2 * MARGIN);
-    const int flags = Qt::AlignHCenter | Qt::TextWordWrap;
+    const int flags = Qt::AlignLeft | Qt::TextWordWrap;
     const QSize size = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, message).size();
     const QRect box = placement == Placement::Top ? topRectangle(size, area) : centredRectangle(size, area);
-    QTextOption option(Qt::AlignHCenter);
+    QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WordWrap);
     painter.setFont(font);
     PluginDrawingUtils::drawText(painter, box, message, Qt::black, PluginDrawingUtils::SHADOW, option);

@@ -144,6 +144,38 @@ TEST_F(ListMediatorsTest, InvalidSelectionResetsAndEverySelectionIsAnnounced) {
     EXPECT_FALSE(mediator.getCurrentFile());
 }
 
+TEST_F(ListMediatorsTest, ReadFailureOfTheCurrentItemIsAnnouncedInEveryMode) {
+    // The images of a file are remade in one change that carries its reason, the source image
+    // and the refocused one, but no depth map: the depth mode watches none of those roles.
+    const auto remake = [this](int row, const QString& failure) {
+        auto file = files->item(row);
+        file->beginDataChange();
+        file->setReadFailure(failure);
+        file->setImage("error-" + QByteArray::number(row));
+        file->setBokehImage("error-" + QByteArray::number(row));
+        file->endDataChange();
+    };
+    for (const PreviewImageMode mode : {NORMAL_IMAGE, DEPTH_IMAGE, REFOCUSED_IMAGE}) {
+        SCOPED_TRACE(int(mode));
+        generate(0, true);
+        files->item(0)->setReadFailure(QString());
+        mediator.setPreviewMode(mode);
+        mediator.itemSelectionChanged(listModel.index(0, 0));
+        QSignalSpy failure(&mediator, &ThumbListViewMediator::currentReadFailureChanged);
+
+        remake(0, "No such file or directory");
+        ASSERT_EQ(failure.count(), 1);
+        EXPECT_EQ(failure[0][0].toString(), "Cannot read image \"A\": No such file or directory");
+        // Another item's reason is not the preview's.
+        remake(1, "Permission denied");
+        EXPECT_EQ(failure.count(), 1);
+        // The file reads again: the text goes.
+        remake(0, QString());
+        ASSERT_EQ(failure.count(), 2);
+        EXPECT_TRUE(failure[1][0].toString().isEmpty());
+    }
+}
+
 TEST_F(ListMediatorsTest, AnaglyphChoicesReachTheDepthRulerAsRows) {
     AnaglyphListView anaglyph;
     anaglyph.setModel(&listModel);

@@ -1,7 +1,7 @@
 // The two looks: every icon name resolves in both themes, the switch changes style, palette,
 // style sheet and icon theme of open windows at once, the standard icons follow the theme, and
-// the dark look draws disabled icons as grey silhouettes. Sample windows of both looks are
-// written to PNG for a person to look at.
+// disabled icons keep their marks in both looks (the dark look draws them in greys). Sample
+// windows of both looks are written to PNG for a person to look at.
 #include "tavrimond/gui/themes/CommonStyle.h"
 #include "tavrimond/gui/themes/DarkStyle.h"
 #include "tavrimond/gui/themes/LightStyle.h"
@@ -238,30 +238,126 @@ TEST_F(ThemeUtilsTest, MessageBoxesShowTheThemesDialogIcons) {
     }
 }
 
-TEST_F(ThemeUtilsTest, DarkDisabledIconsAreGreySilhouettesWithTheIconsTransparency) {
+TEST_F(ThemeUtilsTest, DarkDisabledIconsAreGreysThatFollowLightnessWithTheIconsTransparency) {
     DarkStyle style;
-    QPixmap source(8, 8);
+    QPixmap source(12, 8);
     source.fill(Qt::transparent);
     {
         QPainter painter(&source);
         painter.fillRect(0, 0, 4, 8, QColor(255, 0, 0, 255));
         painter.fillRect(4, 0, 4, 8, QColor(0, 0, 255, 100));
+        painter.fillRect(8, 0, 4, 8, QColor(255, 255, 0, 255));
     }
-    const QImage disabled = style.generatedIconPixmap(QIcon::Disabled, source, nullptr).toImage()
+    const QImage disabled = style.generatedIconPixmap(QIcon::Disabled, source, nullptr)
+                                .toImage()
                                 .convertToFormat(QImage::Format_ARGB32);
     const QImage original = source.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
+        for (int x = 0; x < 12; ++x) {
             const QRgb pixel = disabled.pixel(x, y);
             EXPECT_EQ(qAlpha(pixel), qAlpha(original.pixel(x, y)));
-            EXPECT_EQ(qRed(pixel), 0x80);
-            EXPECT_EQ(qGreen(pixel), 0x80);
-            EXPECT_EQ(qBlue(pixel), 0x80);
+            EXPECT_EQ(qRed(pixel), qGreen(pixel));
+            EXPECT_EQ(qGreen(pixel), qBlue(pixel));
         }
+    // Yellow is lighter than red, red lighter than blue: the greys keep the order, apart.
+    const int blue = qGray(disabled.pixel(5, 1));
+    const int red = qGray(disabled.pixel(1, 1));
+    const int yellow = qGray(disabled.pixel(9, 1));
+    EXPECT_GT(red, blue + 16);
+    EXPECT_GT(yellow, red + 16);
+    // Dimmer than the enabled line work (#e3e6e8).
+    EXPECT_LT(yellow, 0xc0);
+
     // Other modes are left to Fusion: an active icon keeps its colours.
-    const QImage active = style.generatedIconPixmap(QIcon::Active, source, nullptr).toImage()
+    const QImage active = style.generatedIconPixmap(QIcon::Active, source, nullptr)
+                              .toImage()
                               .convertToFormat(QImage::Format_ARGB32);
     EXPECT_EQ(qRed(active.pixel(1, 1)), 255);
+}
+
+// Solid pixels of an icon whose lightness differs by at least this much are different parts
+// (a mark on a glass, a line on a paper) that its disabled form must keep apart.
+constexpr int DISTINCT_LIGHTNESS = 40;
+// How far apart their greys must stay to be told apart at a glance.
+constexpr int DISTINCT_GREYS = 12;
+
+TEST_F(ThemeUtilsTest, DisabledIconsKeepTheirMarksApartInBothLooks) {
+    for (const Theme theme : {Theme::Light, Theme::Dark}) {
+        ThemeUtils::setTheme(theme);
+        SCOPED_TRACE(QIcon::themeName().toStdString());
+        for (const QString& name : ICON_NAMES) {
+            SCOPED_TRACE(name.toStdString());
+            const QIcon icon = QIcon::fromTheme(name);
+            // Through the application's style, as a disabled tool button draws it.
+            const QImage normal =
+                icon.pixmap(24, 24, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+            const QImage disabled =
+                icon.pixmap(24, 24, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+            ASSERT_EQ(normal.size(), disabled.size());
+            // The lightest and the darkest solid pixel of the enabled icon.
+            QPoint darkest, lightest;
+            int low = 256, high = -1;
+            for (int y = 0; y < normal.height(); ++y)
+                for (int x = 0; x < normal.width(); ++x) {
+                    const QRgb p = normal.pixel(x, y);
+                    if (qAlpha(p) != 255)
+                        continue;
+                    if (qGray(p) < low)
+                        low = qGray(p), darkest = QPoint(x, y);
+                    if (qGray(p) > high)
+                        high = qGray(p), lightest = QPoint(x, y);
+                }
+            ASSERT_GE(high, 0);
+            if (high - low < DISTINCT_LIGHTNESS)
+                continue;
+            const int darkGrey = qGray(disabled.pixel(darkest));
+            const int lightGrey = qGray(disabled.pixel(lightest));
+            EXPECT_GE(lightGrey - darkGrey, DISTINCT_GREYS)
+                << "lightness " << low << " and " << high << " became greys " << darkGrey << " and "
+                << lightGrey;
+        }
+    }
+}
+
+TEST_F(ThemeUtilsTest, DarkDisabledZoomIconsKeepTheirMarksApartFromTheGlass) {
+    ThemeUtils::setTheme(Theme::Dark);
+    // The dark look's colours: the magnifier's glass, its accent marks ("+", "-", "1:1") and the
+    // fit icon's inner square around its soft fill.
+    const QColor glass("#4a4f54"), accent("#5aaaf2"), soft("#2f4a66");
+    const std::pair<const char*, QColor> cases[] = {
+        {"zoom-in", glass}, {"zoom-out", glass}, {"zoom-original", glass}, {"zoom-fit-best", soft}};
+    auto near = [](QRgb p, const QColor& c) {
+        return qAlpha(p) == 255 && std::abs(qRed(p) - c.red()) <= 8 && std::abs(qGreen(p) - c.green()) <= 8 &&
+               std::abs(qBlue(p) - c.blue()) <= 8;
+    };
+    for (const auto& [name, ground] : cases) {
+        SCOPED_TRACE(name);
+        const QIcon icon = QIcon::fromTheme(name);
+        const QImage normal =
+            icon.pixmap(48, 48, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage disabled =
+            icon.pixmap(48, 48, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+        // Where the enabled icon shows the mark and where its ground, the disabled greys.
+        int markPixels = 0, groundPixels = 0, markBrightest = 0, groundBrightest = 0;
+        int markDarkest = 255;
+        for (int y = 0; y < normal.height(); ++y)
+            for (int x = 0; x < normal.width(); ++x) {
+                const QRgb p = normal.pixel(x, y);
+                const int grey = qGray(disabled.pixel(x, y));
+                if (near(p, accent)) {
+                    ++markPixels;
+                    markDarkest = std::min(markDarkest, grey);
+                    markBrightest = std::max(markBrightest, grey);
+                } else if (near(p, ground)) {
+                    ++groundPixels;
+                    groundBrightest = std::max(groundBrightest, grey);
+                }
+            }
+        ASSERT_GT(markPixels, 4);
+        ASSERT_GT(groundPixels, 4);
+        // Every pixel of the mark is lighter than every pixel of the ground it stands on.
+        EXPECT_GE(markDarkest, groundBrightest + DISTINCT_GREYS);
+    }
 }
 
 TEST_F(ThemeUtilsTest, UpdateStyleReachesEveryDescendantAndIgnoresNull) {

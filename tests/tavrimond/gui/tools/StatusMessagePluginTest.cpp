@@ -1,10 +1,15 @@
-// The status overlay writes its text in white with a black outline, centred on the visible part
-// of the preview, and nothing while its text is empty.
+// The status overlay writes its text in white with a black outline, as one block centred on the
+// visible part of the preview whose lines start at its left edge, and nothing while its text is
+// empty.
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 
 #include "tests/tavrimond/gui/tools/ToolTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 using namespace tavrimond;
 using namespace tavrimond::tooltest;
@@ -21,6 +26,36 @@ QRect boxOf(const QImage& image, bool white) {
                 box |= QRect(x, y, 1, 1);
         }
     return box;
+}
+
+struct TextLine {
+    int top, bottom, left, right;
+};
+
+// The lines of white text, as bands of rows holding white pixels, with their white columns.
+std::vector<TextLine> whiteLines(const QImage& image) {
+    std::vector<TextLine> lines;
+    bool inLine = false;
+    for (int y = 0; y < image.height(); ++y) {
+        int left = INT_MAX, right = -1;
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) > 240) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        if (right < 0) {
+            inLine = false;
+            continue;
+        }
+        if (!inLine)
+            lines.push_back({y, y, left, right});
+        TextLine& line = lines.back();
+        line.bottom = y;
+        line.left = std::min(line.left, left);
+        line.right = std::max(line.right, right);
+        inLine = true;
+    }
+    return lines;
 }
 
 TEST(StatusMessagePluginTest, CentresTheTextBoxOnTheArea) {
@@ -70,6 +105,52 @@ TEST(StatusMessagePluginTest, DrawsOutlinedTextInTheMiddleAndNothingWhenEmpty) {
 
     tool->setMessage(QString());
     EXPECT_EQ(render(*host), before);
+}
+
+TEST(StatusMessagePluginTest, LinesOfAMessageStartAtTheLeftEdgeOfABlockCentredOnTheView) {
+    // Capitals only, so that the lines do not run into each other; every line starts with a
+    // letter whose stem stands on the left, so that the lines' first pixels share one column.
+    struct Case {
+        const char* name;
+        QString message;
+        std::size_t minimumLines;
+    };
+    const Case cases[] = {
+        {"two lines", "DEPTH 45%\nESTIMATING THE DEPTH MAP OF VIEW 3", 2},
+        // Longer than the view is wide: wrapped into lines that fit.
+        {"wrapped",
+         "DEPTH MAP BEING MADE FOR FIRST PICTURE IN LIST HERE MEANS EVERY PIXEL HAS DEPTH KNOWN "
+         "BEFORE FINAL PRINT",
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto host = makeHost(QSize(500, 400), QSize(400, 300));
+        auto* tool = new StatusMessagePlugin;
+        host->addPlugin(tool);
+        tool->setEnabled(true);
+        tool->setMessage(c.message);
+        const QImage shot = render(*host);
+        saveShot(shot, QString("status-lines-%1.png").arg(QString(c.name).replace(' ', '-')));
+        const std::vector<TextLine> lines = whiteLines(shot);
+        ASSERT_GE(lines.size(), c.minimumLines);
+        int left = INT_MAX, right = -1, shortest = INT_MAX, longest = 0;
+        for (const TextLine& line : lines) {
+            left = std::min(left, line.left);
+            right = std::max(right, line.right);
+            shortest = std::min(shortest, line.right - line.left);
+            longest = std::max(longest, line.right - line.left);
+        }
+        // Lines of clearly different lengths, all inside the view.
+        EXPECT_GT(longest - shortest, 40);
+        EXPECT_GE(left, 0);
+        EXPECT_LT(right, 500);
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_NEAR(lines[i].left, left, 1) << "line " << i + 1;
+        // The block, not each line, is centred.
+        EXPECT_NEAR((left + right) / 2.0, 250, 6);
+        EXPECT_NEAR((lines.front().top + lines.back().bottom) / 2.0, 200, 6);
+    }
 }
 
 } // namespace
