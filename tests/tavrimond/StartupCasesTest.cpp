@@ -23,6 +23,8 @@ namespace {
 
 const QString NO_DISPLAY = "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the window needs one; "
                            "\"--cmd interlace\" works without one.";
+const QString NO_X_DISPLAY = "No X display found (DISPLAY is not set): the window needs one; "
+                             "\"--cmd interlace\" works without one.";
 
 struct StartupCase {
     const char* name;
@@ -51,6 +53,15 @@ const std::vector<StartupCase>& startupCases() {
          false, 0, false, "Interlacing image with parameters:", "", true},
         {"unknown command", {"--cmd", "foo"}, false, 2, false, "Unknown command \"foo\" after --cmd.", ""},
         {"project that is a folder", {"{folder}"}, true, 1, false, NO_DISPLAY, "Error"},
+        // Qt's own options, which Qt reads with one dash or two.
+        {"style, two dashes", {"--style", "fusion"}, true, 1, false, NO_DISPLAY, ""},
+        {"style, two dashes and \"=\"", {"--style=fusion"}, true, 1, false, NO_DISPLAY, ""},
+        {"platform, two dashes, and a project", {"--platform", "xcb", "{folder}"}, true, 1, false, NO_X_DISPLAY,
+         "Error"},
+        {"platform, two dashes, and help", {"--platform", "offscreen", "--help"}, false, 0, true, "Usage: ", ""},
+        // Qt leaves this form on the line.
+        {"platform with \"=\"", {"--platform=offscreen"}, false, 1, false, "Tavrimond: Unknown option 'platform'.",
+         ""},
     };
     return cases;
 }
@@ -112,7 +123,7 @@ TEST_F(StartupWithoutDisplayTest, EachCaseAnswersOnTheConsoleAndNothingAborts) {
         expectAnswer(c, run, environment);
         if (c.windowed) {
             // One line, nothing else.
-            EXPECT_EQ(run.err, NO_DISPLAY + "\n");
+            EXPECT_EQ(run.err, c.firstLine + "\n");
             EXPECT_EQ(run.out, QString());
         }
     }
@@ -281,6 +292,31 @@ TEST_F(StartupTest, ASignalEndsTheWindowLikeANormalClose) {
         EXPECT_TRUE(settings.value("deleteDir").isNull());
         const QString name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
         EXPECT_TRUE(logText().contains("Closing on " + name)) << logText().toStdString();
+    }
+}
+
+// Qt's platform option, with one dash or two, in front of a project: the window opens on that
+// platform, needs no display and opens the project.
+TEST_F(StartupTest, QtsPlatformOptionInFrontOfAProjectOpensIt) {
+    const QString project = temp.filePath("given.tavrimond");
+    ASSERT_TRUE(DataSerializer::writeProject(*DataSerializer::createDefaultProject(), project).has_value());
+    for (const QString option : {"-platform", "--platform"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QProcessEnvironment environment = freshEnvironment();
+        const QString settings = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond/settings.ini";
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(programPath(), {option, "offscreen", project});
+        ASSERT_TRUE(process.waitForStarted(30000));
+        const auto opened = [&] {
+            return QSettings(settings, QSettings::IniFormat).value("recentFiles").toStringList().value(0) == project;
+        };
+        ASSERT_TRUE(pollUntil([&] { return opened() || hasEnded(process); }, 180000));
+        ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(120000)) << describeRunning(process);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), QString());
     }
 }
 
