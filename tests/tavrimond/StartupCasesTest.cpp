@@ -5,6 +5,8 @@
 #include "XvfbDisplay.h"
 
 #include "data/DataSerializer.h"
+#include "data/FileData.h"
+#include "data/ProjectData.h"
 
 #include <QDir>
 #include <QFile>
@@ -253,6 +255,85 @@ TEST_F(StartupOnDisplayTest, OneWindowPerDisplayAndASecondStartOnTheSameOneHands
     EXPECT_FALSE(hasEnded(two));
     terminate(one, environment, 1);
     terminate(two, environment);
+}
+
+// A hand-over that arrives while the window waits for the answer to a box is held back until the
+// box is answered, then goes on as it would have (here: the box for a project that is gone); a
+// later hand-over replaces a waiting one. The second start does not wait for any of this.
+TEST_F(StartupOnDisplayTest, AHandOverWaitsForTheOpenBoxAndTheLatestOneGoesOnAfterIt) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start());
+    const QProcessEnvironment environment = freshEnvironment();
+    QProcess window;
+    startWindow(window, display, environment, {});
+    QProcessEnvironment onDisplay = environment;
+    onDisplay.insert("DISPLAY", display.name());
+    const QString home = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond";
+    const auto logText = [&] {
+        QFile file(home + "/log.txt");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto recentFiles = [&] {
+        return QSettings(home + "/settings.ini", QSettings::IniFormat).value("recentFiles").toStringList();
+    };
+    const auto handOver = [&](const QString& project) {
+        const ProgramRun run = runProgramIn(onDisplay, {project});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "Tavrimond is already running on this display: handed \"" + project +
+                               "\" over to its window.\n");
+    };
+    const auto errorBoxes = [&] { return display.windowsNamed("^Error$"); };
+
+    // The box for a project that is gone is the one the next hand-overs meet.
+    handOver(temp.filePath("gone.tavrimond"));
+    ASSERT_TRUE(pollUntil([&] { return errorBoxes().size() == 1; }, 120000)) << describeRunning(window);
+    const QString firstBox = errorBoxes().value(0);
+
+    const QString alsoGone = temp.filePath("also-gone.tavrimond");
+    handOver(alsoGone);
+    ASSERT_TRUE(pollUntil([&] { return logText().contains("waits until the open dialogs are closed: " + alsoGone); },
+                          120000))
+        << logText().toStdString();
+    EXPECT_EQ(errorBoxes(), QStringList({firstBox}));
+    // Answered, the box makes way for the waiting hand-over's own.
+    ASSERT_TRUE(display.pressKey(firstBox, "Return"));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const QStringList boxes = errorBoxes();
+            return boxes.size() == 1 && boxes.first() != firstBox;
+        },
+        120000));
+    const QString secondBox = errorBoxes().value(0);
+
+    // Two projects of eight views under that box: neither opens while it is there, and only the
+    // later one afterwards.
+    QStringList projects;
+    for (const QString name : {"earlier", "later"}) {
+        const std::shared_ptr<ProjectData> project = DataSerializer::createDefaultProject();
+        for (int i = 0; i < 8; ++i) {
+            const QString view = temp.filePath(QString("%1-%2.png").arg(name).arg(i));
+            ASSERT_TRUE(writeGreyView(view, 24, 12, 30 * i));
+            auto file = std::make_shared<FileData>();
+            file->setFilePath(view);
+            file->setFileName(QFileInfo(view).fileName());
+            project->print()->image()->files()->append(file);
+        }
+        projects << temp.filePath(name + ".tavrimond");
+        ASSERT_TRUE(DataSerializer::writeProject(*project, projects.last()).has_value());
+    }
+    handOver(projects[0]);
+    handOver(projects[1]);
+    ASSERT_TRUE(pollUntil([&] { return logText().contains("replaces the waiting one: " + projects[1]); }, 120000))
+        << logText().toStdString();
+    EXPECT_EQ(errorBoxes(), QStringList({secondBox}));
+    EXPECT_TRUE(recentFiles().isEmpty());
+    ASSERT_TRUE(display.pressKey(secondBox, "Return"));
+    ASSERT_TRUE(pollUntil([&] { return !recentFiles().isEmpty(); }, 120000));
+    EXPECT_EQ(recentFiles(), QStringList({projects[1]}));
+    EXPECT_TRUE(errorBoxes().isEmpty());
+
+    EXPECT_FALSE(hasEnded(window));
+    terminate(window, environment);
 }
 
 // The end of a session, a kill or Ctrl+C: the window ends through its event loop, as a normal
