@@ -476,7 +476,7 @@ void TavrimondWindow::openHandedOverProject(const QString& path) {
     activateWindow();
     // A job's waiting dialog, which lets the hand-over through, stays in front of the window it
     // blocks: without a window manager nothing else would put it back.
-    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
         modal->raise();
         modal->activateWindow();
     }
