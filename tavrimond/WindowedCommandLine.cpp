@@ -15,9 +15,10 @@ QString mainTr(const char* text) {
 // The options QApplication and its X11 platform take away from the line (Qt 6.4), each with one
 // dash or two. Of the forms "--name=value" Qt reads only the second list's.
 const QStringList QT_OPTIONS =
-    QStringLiteral("platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
-                   "reverse session testability style stylesheet widgetcount qdebug qdevel display geometry title "
-                   "icon name nograb dograb visual")
+    QStringLiteral(
+        "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
+        "reverse session testability style stylesheet widgetcount qdebug qdevel display geometry title "
+        "icon name nograb dograb visual")
         .split(QLatin1Char(' '));
 const QStringList QT_OPTIONS_WITH_VALUE_AFTER_EQUALS{QStringLiteral("style"), QStringLiteral("stylesheet"),
                                                      QStringLiteral("qmljsdebugger")};
@@ -32,7 +33,8 @@ bool isQtOption(const QString& argument) {
         return false;
     const QString word = argument.mid(2);
     const qsizetype equals = word.indexOf(QLatin1Char('='));
-    return equals < 0 ? QT_OPTIONS.contains(word) : QT_OPTIONS_WITH_VALUE_AFTER_EQUALS.contains(word.left(equals));
+    return equals < 0 ? QT_OPTIONS.contains(word)
+                      : QT_OPTIONS_WITH_VALUE_AFTER_EQUALS.contains(word.left(equals));
 }
 
 } // namespace

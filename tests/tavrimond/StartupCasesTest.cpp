@@ -129,13 +129,19 @@ TEST_F(StartupWithoutDisplayTest, EachCaseAnswersOnTheConsoleAndNothingAborts) {
             EXPECT_EQ(run.out, QString());
         }
     }
-    // A display that is named but not there is told the same way.
-    QProcessEnvironment environment = freshEnvironment();
-    environment.insert("DISPLAY", ":987");
-    const ProgramRun run = runProgramIn(environment, {});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
-                       "\"--cmd interlace\" works without one.\n");
+    // A display that is named but not there is told the same way, named in the environment or
+    // with Qt's option on the line.
+    const QList<std::pair<QString, QStringList>> namings{{":987", {}}, {"", {"--display", ":987"}}};
+    for (const auto& [variable, arguments] : namings) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcessEnvironment environment = freshEnvironment();
+        if (!variable.isEmpty())
+            environment.insert("DISPLAY", variable);
+        const ProgramRun run = runProgramIn(environment, arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
+                           "\"--cmd interlace\" works without one.\n");
+    }
 }
 
 class StartupOnDisplayTest : public StartupFixture {
@@ -255,6 +261,29 @@ TEST_F(StartupOnDisplayTest, OneWindowPerDisplayAndASecondStartOnTheSameOneHands
     EXPECT_FALSE(hasEnded(two));
     terminate(one, environment, 1);
     terminate(two, environment);
+}
+
+// Qt's display option, with one dash or two, opens the window on that display whatever DISPLAY
+// says, and a second start naming it hands over to that window.
+TEST_F(StartupOnDisplayTest, QtsDisplayOptionChoosesTheDisplay) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start());
+    for (const QString option : {"-display", "--display"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QProcessEnvironment environment = freshEnvironment();
+        QProcess window;
+        window.setProcessEnvironment(environment);
+        window.start(programPath(), {option, display.name()});
+        ASSERT_TRUE(window.waitForStarted(30000));
+        ASSERT_TRUE(pollUntil([&] { return !display.windowsOf(window.processId()).isEmpty() || hasEnded(window); },
+                              180000))
+            << describeRunning(window);
+        ASSERT_EQ(window.state(), QProcess::Running) << describeRunning(window);
+        const ProgramRun second = runProgramIn(environment, {option, display.name()});
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(second.out, "Tavrimond is already running on this display.\n");
+        terminate(window, environment);
+    }
 }
 
 // A hand-over that arrives while the window waits for the answer to a box is held back until the

@@ -67,7 +67,8 @@ private:
 
     QStringList search(const QStringList& criteria) const {
         // A search that finds nothing fails; its empty output says the same.
-        return xdotool(QStringList{"search", "--onlyvisible"} + criteria).output.split('\n', Qt::SkipEmptyParts);
+        return xdotool(QStringList{"search", "--onlyvisible"} + criteria)
+            .output.split('\n', Qt::SkipEmptyParts);
     }
 
     XdotoolRun xdotool(const QStringList& arguments) const {
