@@ -13,18 +13,32 @@ QString shown(const QProcessEnvironment& environment, const QString& name) {
     return value.isEmpty() ? name + QStringLiteral(" not set") : name + QStringLiteral("=") + value;
 }
 
+// The value of one of Qt's options, given with one dash or two. Qt reads its own options
+// anywhere on the line and lets the last one win.
+std::optional<QString> qtOptionValue(const QStringList& arguments, const QString& name) {
+    std::optional<QString> value;
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1Char('-') + name || arguments[i] == QStringLiteral("--") + name)
+            value = arguments[i + 1];
+    }
+    return value;
+}
+
 } // namespace
 
 QString DisplayCheck::requestedPlatform(const QStringList& arguments, const QProcessEnvironment& environment) {
-    QString platform = environment.value(QStringLiteral("QT_QPA_PLATFORM"));
-    // Qt reads its own options anywhere on the line and lets the last one win.
-    for (qsizetype i = 1; i + 1 < arguments.size(); ++i) {
-        if (arguments[i] == QStringLiteral("-platform") || arguments[i] == QStringLiteral("--platform"))
-            platform = arguments[i + 1];
-    }
+    QString platform = qtOptionValue(arguments, QStringLiteral("platform"))
+                           .value_or(environment.value(QStringLiteral("QT_QPA_PLATFORM")));
     // Qt tries a list separated by ";" in order; the first entry is the one that must work.
     platform = platform.section(QLatin1Char(';'), 0, 0);
     return platform.section(QLatin1Char(':'), 0, 0).trimmed();
+}
+
+QProcessEnvironment DisplayCheck::withDisplayArgument(const QStringList& arguments,
+                                                      QProcessEnvironment environment) {
+    if (const auto display = qtOptionValue(arguments, QStringLiteral("display")))
+        environment.insert(QStringLiteral("DISPLAY"), *display);
+    return environment;
 }
 
 std::optional<QString> DisplayCheck::missingDisplay(const QString& platform, const QProcessEnvironment& environment) {

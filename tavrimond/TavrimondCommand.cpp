@@ -143,7 +143,8 @@ int TavrimondCommand::execute(int argc, char** argv) {
     if (commandLine.answersWithoutWindow(programArguments(argc, argv)))
         return answerOnConsole(commandLine, argc, argv);
 
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QProcessEnvironment environment = DisplayCheck::withDisplayArgument(
+        programArguments(argc, argv), QProcessEnvironment::systemEnvironment());
     if (const auto missing = DisplayCheck::missingDisplay(
             DisplayCheck::requestedPlatform(programArguments(argc, argv), environment), environment)) {
         std::fprintf(stderr, "%s\n", missing->toLocal8Bit().constData());

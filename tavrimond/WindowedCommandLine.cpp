@@ -12,10 +12,29 @@ QString mainTr(const char* text) {
     return QCoreApplication::translate("main", text);
 }
 
-// One dash and a word: none of ours (ours are single letters or start with two dashes).
+// The options QApplication and its X11 platform take away from the line (Qt 6.4), each with one
+// dash or two. Of the forms "--name=value" Qt reads only the second list's.
+const QStringList QT_OPTIONS =
+    QStringLiteral(
+        "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
+        "reverse session testability style stylesheet widgetcount qdebug qdevel display geometry title "
+        "icon name nograb dograb visual")
+        .split(QLatin1Char(' '));
+const QStringList QT_OPTIONS_WITH_VALUE_AFTER_EQUALS{QStringLiteral("style"), QStringLiteral("stylesheet"),
+                                                     QStringLiteral("qmljsdebugger")};
+
+// One dash and a word: none of ours (ours are single letters or start with two dashes). Two
+// dashes: only what Qt reads, so that a mistyped option of ours is still refused on the console.
 bool isQtOption(const QString& argument) {
-    static const QRegularExpression word(QStringLiteral("^-[^-].+"));
-    return word.match(argument).hasMatch();
+    static const QRegularExpression singleDash(QStringLiteral("^-[^-].+"));
+    if (singleDash.match(argument).hasMatch())
+        return true;
+    if (!argument.startsWith(QStringLiteral("--")))
+        return false;
+    const QString word = argument.mid(2);
+    const qsizetype equals = word.indexOf(QLatin1Char('='));
+    return equals < 0 ? QT_OPTIONS.contains(word)
+                      : QT_OPTIONS_WITH_VALUE_AFTER_EQUALS.contains(word.left(equals));
 }
 
 } // namespace

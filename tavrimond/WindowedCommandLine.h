@@ -18,7 +18,7 @@ public:
 
     // Whether the arguments, as the program received them, are answered without a window: help,
     // version, or a line that does not parse. A line holding one of Qt's own options ("-platform",
-    // "-style", ...) can only be read once the application object has taken those away, so it is
+    // "--style", ...) can only be read once the application object has taken those away, so it is
     // left to the window's start-up.
     bool answersWithoutWindow(const QStringList& arguments);
 

@@ -34,6 +34,28 @@ TEST(DisplayCheck, ThePlatformComesFromTheArgumentsThenTheEnvironment) {
             << c.arguments.join(' ').toStdString() << " / " << c.variables.join(' ').toStdString();
 }
 
+TEST(DisplayCheck, ADisplayNamedOnTheLineStandsForDISPLAY) {
+    struct Case {
+        QStringList arguments;
+        QStringList variables;
+        QString display;
+    };
+    const Case cases[] = {
+        {{"tavrimond"}, {"DISPLAY=:1"}, ":1"},
+        {{"tavrimond"}, {}, ""},
+        {{"tavrimond", "-display", ":2"}, {}, ":2"},
+        {{"tavrimond", "--display", ":3", "p.tavrimond"}, {"DISPLAY=:1"}, ":3"},
+        {{"tavrimond", "--display", ":3", "-display", ":4"}, {}, ":4"},
+        {{"tavrimond", "p.tavrimond", "--display"}, {"DISPLAY=:1"}, ":1"},
+    };
+    for (const Case& c : cases) {
+        const QProcessEnvironment environment =
+            DisplayCheck::withDisplayArgument(c.arguments, environmentOf(c.variables));
+        EXPECT_EQ(environment.value("DISPLAY"), c.display) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(DisplayCheck::missingDisplay("xcb", environment).has_value(), c.display.isEmpty());
+    }
+}
+
 TEST(DisplayCheck, OnlyAPlatformThatNeedsAnUnnamedDisplayIsRefused) {
     struct Case {
         QString platform;

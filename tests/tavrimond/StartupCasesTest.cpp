@@ -5,6 +5,8 @@
 #include "XvfbDisplay.h"
 
 #include "data/DataSerializer.h"
+#include "data/FileData.h"
+#include "data/ProjectData.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,8 @@ namespace {
 
 const QString NO_DISPLAY = "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): the window needs one; "
                            "\"--cmd interlace\" works without one.";
+const QString NO_X_DISPLAY = "No X display found (DISPLAY is not set): the window needs one; "
+                             "\"--cmd interlace\" works without one.";
 
 struct StartupCase {
     const char* name;
@@ -51,6 +55,15 @@ const std::vector<StartupCase>& startupCases() {
          false, 0, false, "Interlacing image with parameters:", "", true},
         {"unknown command", {"--cmd", "foo"}, false, 2, false, "Unknown command \"foo\" after --cmd.", ""},
         {"project that is a folder", {"{folder}"}, true, 1, false, NO_DISPLAY, "Error"},
+        // Qt's own options, which Qt reads with one dash or two.
+        {"style, two dashes", {"--style", "fusion"}, true, 1, false, NO_DISPLAY, ""},
+        {"style, two dashes and \"=\"", {"--style=fusion"}, true, 1, false, NO_DISPLAY, ""},
+        {"platform, two dashes, and a project", {"--platform", "xcb", "{folder}"}, true, 1, false, NO_X_DISPLAY,
+         "Error"},
+        {"platform, two dashes, and help", {"--platform", "offscreen", "--help"}, false, 0, true, "Usage: ", ""},
+        // Qt leaves this form on the line.
+        {"platform with \"=\"", {"--platform=offscreen"}, false, 1, false, "Tavrimond: Unknown option 'platform'.",
+         ""},
     };
     return cases;
 }
@@ -112,17 +125,23 @@ TEST_F(StartupWithoutDisplayTest, EachCaseAnswersOnTheConsoleAndNothingAborts) {
         expectAnswer(c, run, environment);
         if (c.windowed) {
             // One line, nothing else.
-            EXPECT_EQ(run.err, NO_DISPLAY + "\n");
+            EXPECT_EQ(run.err, c.firstLine + "\n");
             EXPECT_EQ(run.out, QString());
         }
     }
-    // A display that is named but not there is told the same way.
-    QProcessEnvironment environment = freshEnvironment();
-    environment.insert("DISPLAY", ":987");
-    const ProgramRun run = runProgramIn(environment, {});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
-                       "\"--cmd interlace\" works without one.\n");
+    // A display that is named but not there is told the same way, named in the environment or
+    // with Qt's option on the line.
+    const QList<std::pair<QString, QStringList>> namings{{":987", {}}, {"", {"--display", ":987"}}};
+    for (const auto& [variable, arguments] : namings) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        QProcessEnvironment environment = freshEnvironment();
+        if (!variable.isEmpty())
+            environment.insert("DISPLAY", variable);
+        const ProgramRun run = runProgramIn(environment, arguments);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
+                           "\"--cmd interlace\" works without one.\n");
+    }
 }
 
 class StartupOnDisplayTest : public StartupFixture {
@@ -244,6 +263,108 @@ TEST_F(StartupOnDisplayTest, OneWindowPerDisplayAndASecondStartOnTheSameOneHands
     terminate(two, environment);
 }
 
+// Qt's display option, with one dash or two, opens the window on that display whatever DISPLAY
+// says, and a second start naming it hands over to that window.
+TEST_F(StartupOnDisplayTest, QtsDisplayOptionChoosesTheDisplay) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start());
+    for (const QString option : {"-display", "--display"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QProcessEnvironment environment = freshEnvironment();
+        QProcess window;
+        window.setProcessEnvironment(environment);
+        window.start(programPath(), {option, display.name()});
+        ASSERT_TRUE(window.waitForStarted(30000));
+        ASSERT_TRUE(pollUntil([&] { return !display.windowsOf(window.processId()).isEmpty() || hasEnded(window); },
+                              180000))
+            << describeRunning(window);
+        ASSERT_EQ(window.state(), QProcess::Running) << describeRunning(window);
+        const ProgramRun second = runProgramIn(environment, {option, display.name()});
+        EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
+        EXPECT_EQ(second.out, "Tavrimond is already running on this display.\n");
+        terminate(window, environment);
+    }
+}
+
+// A hand-over that arrives while the window waits for the answer to a box is held back until the
+// box is answered, then goes on as it would have (here: the box for a project that is gone); a
+// later hand-over replaces a waiting one. The second start does not wait for any of this.
+TEST_F(StartupOnDisplayTest, AHandOverWaitsForTheOpenBoxAndTheLatestOneGoesOnAfterIt) {
+    XvfbDisplay display;
+    ASSERT_TRUE(display.start());
+    const QProcessEnvironment environment = freshEnvironment();
+    QProcess window;
+    startWindow(window, display, environment, {});
+    QProcessEnvironment onDisplay = environment;
+    onDisplay.insert("DISPLAY", display.name());
+    const QString home = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond";
+    const auto logText = [&] {
+        QFile file(home + "/log.txt");
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    const auto recentFiles = [&] {
+        return QSettings(home + "/settings.ini", QSettings::IniFormat).value("recentFiles").toStringList();
+    };
+    const auto handOver = [&](const QString& project) {
+        const ProgramRun run = runProgramIn(onDisplay, {project});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, "Tavrimond is already running on this display: handed \"" + project +
+                               "\" over to its window.\n");
+    };
+    const auto errorBoxes = [&] { return display.windowsNamed("^Error$"); };
+
+    // The box for a project that is gone is the one the next hand-overs meet.
+    handOver(temp.filePath("gone.tavrimond"));
+    ASSERT_TRUE(pollUntil([&] { return errorBoxes().size() == 1; }, 120000)) << describeRunning(window);
+    const QString firstBox = errorBoxes().value(0);
+
+    const QString alsoGone = temp.filePath("also-gone.tavrimond");
+    handOver(alsoGone);
+    ASSERT_TRUE(pollUntil([&] { return logText().contains("waits until the open dialogs are closed: " + alsoGone); },
+                          120000))
+        << logText().toStdString();
+    EXPECT_EQ(errorBoxes(), QStringList({firstBox}));
+    // Answered, the box makes way for the waiting hand-over's own.
+    ASSERT_TRUE(display.pressKey(firstBox, "Return"));
+    ASSERT_TRUE(pollUntil(
+        [&] {
+            const QStringList boxes = errorBoxes();
+            return boxes.size() == 1 && boxes.first() != firstBox;
+        },
+        120000));
+    const QString secondBox = errorBoxes().value(0);
+
+    // Two projects of eight views under that box: neither opens while it is there, and only the
+    // later one afterwards.
+    QStringList projects;
+    for (const QString name : {"earlier", "later"}) {
+        const std::shared_ptr<ProjectData> project = DataSerializer::createDefaultProject();
+        for (int i = 0; i < 8; ++i) {
+            const QString view = temp.filePath(QString("%1-%2.png").arg(name).arg(i));
+            ASSERT_TRUE(writeGreyView(view, 24, 12, 30 * i));
+            auto file = std::make_shared<FileData>();
+            file->setFilePath(view);
+            file->setFileName(QFileInfo(view).fileName());
+            project->print()->image()->files()->append(file);
+        }
+        projects << temp.filePath(name + ".tavrimond");
+        ASSERT_TRUE(DataSerializer::writeProject(*project, projects.last()).has_value());
+    }
+    handOver(projects[0]);
+    handOver(projects[1]);
+    ASSERT_TRUE(pollUntil([&] { return logText().contains("replaces the waiting one: " + projects[1]); }, 120000))
+        << logText().toStdString();
+    EXPECT_EQ(errorBoxes(), QStringList({secondBox}));
+    EXPECT_TRUE(recentFiles().isEmpty());
+    ASSERT_TRUE(display.pressKey(secondBox, "Return"));
+    ASSERT_TRUE(pollUntil([&] { return !recentFiles().isEmpty(); }, 120000));
+    EXPECT_EQ(recentFiles(), QStringList({projects[1]}));
+    EXPECT_TRUE(errorBoxes().isEmpty());
+
+    EXPECT_FALSE(hasEnded(window));
+    terminate(window, environment);
+}
+
 // The end of a session, a kill or Ctrl+C: the window ends through its event loop, as a normal
 // close would, without a question and with nothing on the console but what the log shows.
 class StartupTest : public StartupFixture {};
@@ -281,6 +402,31 @@ TEST_F(StartupTest, ASignalEndsTheWindowLikeANormalClose) {
         EXPECT_TRUE(settings.value("deleteDir").isNull());
         const QString name = signal == SIGTERM ? "SIGTERM" : signal == SIGHUP ? "SIGHUP" : "SIGINT";
         EXPECT_TRUE(logText().contains("Closing on " + name)) << logText().toStdString();
+    }
+}
+
+// Qt's platform option, with one dash or two, in front of a project: the window opens on that
+// platform, needs no display and opens the project.
+TEST_F(StartupTest, QtsPlatformOptionInFrontOfAProjectOpensIt) {
+    const QString project = temp.filePath("given.tavrimond");
+    ASSERT_TRUE(DataSerializer::writeProject(*DataSerializer::createDefaultProject(), project).has_value());
+    for (const QString option : {"-platform", "--platform"}) {
+        SCOPED_TRACE(option.toStdString());
+        const QProcessEnvironment environment = freshEnvironment();
+        const QString settings = environment.value("XDG_DATA_HOME") + "/Brindlecote/Tavrimond/settings.ini";
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(programPath(), {option, "offscreen", project});
+        ASSERT_TRUE(process.waitForStarted(30000));
+        const auto opened = [&] {
+            return QSettings(settings, QSettings::IniFormat).value("recentFiles").toStringList().value(0) == project;
+        };
+        ASSERT_TRUE(pollUntil([&] { return opened() || hasEnded(process); }, 180000));
+        ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
+        process.terminate();
+        ASSERT_TRUE(process.waitForFinished(120000)) << describeRunning(process);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()), QString());
     }
 }
 

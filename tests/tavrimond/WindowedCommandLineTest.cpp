@@ -9,7 +9,7 @@ namespace {
 
 TEST(WindowedCommandLine, HelpVersionAndRefusedLinesNeedNoWindow) {
     struct Case {
-        QStringList arguments;  // after the program's name
+        QStringList arguments; // after the program's name
         bool withoutWindow;
     };
     const Case cases[] = {
@@ -26,6 +26,15 @@ TEST(WindowedCommandLine, HelpVersionAndRefusedLinesNeedNoWindow) {
         // Qt's own options are taken away by the application object: read after it exists.
         {{"-platform", "offscreen"}, false},
         {{"-style", "fusion", "--help"}, false},
+        // Qt reads its options with two dashes as well.
+        {{"--platform", "offscreen", "p.tavrimond"}, false},
+        {{"--style", "fusion"}, false},
+        {{"--style=fusion", "--help"}, false},
+        {{"p.tavrimond", "--stylesheet", "look.qss"}, false},
+        {{"--reverse"}, false},
+        // Not every one with "=": Qt leaves "--platform=..." on the line, where it is refused.
+        {{"--platform=offscreen"}, true},
+        {{"--platformx", "offscreen"}, true},
         // After "--" everything is a project path.
         {{"--", "-odd-name.tavrimond"}, false},
     };

@@ -1,5 +1,5 @@
-// A private X server for one test (Xvfb picks a free display number itself), and the visible
-// windows of a process on it, through xdotool.
+// A private X server for one test (Xvfb picks a free display number itself), the visible
+// windows of a process on it and keys typed into a window, through xdotool.
 #pragma once
 
 #include <QDeadlineTimer>
@@ -53,19 +53,37 @@ public:
     // Visible windows whose title matches the pattern.
     QStringList windowsNamed(const QString& pattern) const { return search({"--name", pattern}); }
 
+    // Gives the window the keyboard focus, as a click would, and types the key (xdotool's name,
+    // "Return", "Escape", ...) into it. True when xdotool did both.
+    bool pressKey(const QString& window, const QString& key) const {
+        return xdotool({"windowfocus", "--sync", window, "key", key}).succeeded;
+    }
+
 private:
+    struct XdotoolRun {
+        bool succeeded = false;
+        QString output;
+    };
+
     QStringList search(const QStringList& criteria) const {
+        // A search that finds nothing fails; its empty output says the same.
+        return xdotool(QStringList{"search", "--onlyvisible"} + criteria)
+            .output.split('\n', Qt::SkipEmptyParts);
+    }
+
+    XdotoolRun xdotool(const QStringList& arguments) const {
         QProcess xdotool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("DISPLAY", displayName);
         xdotool.setProcessEnvironment(environment);
-        xdotool.start("xdotool", QStringList{"search", "--onlyvisible"} + criteria);
+        xdotool.start("xdotool", arguments);
         if (!xdotool.waitForFinished(30000)) {
             xdotool.kill();
             xdotool.waitForFinished();
             return {};
         }
-        return QString::fromLatin1(xdotool.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return {xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0,
+                QString::fromLatin1(xdotool.readAllStandardOutput())};
     }
 
     QProcess server;

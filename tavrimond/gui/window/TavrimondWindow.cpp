@@ -57,11 +57,13 @@
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
+#include "tavrimond/gui/window/HandOverGate.h"
 #include "tavrimond/gui/window/MissingViewsReport.h"
 #include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -111,6 +113,7 @@ TavrimondWindow::TavrimondWindow(const QString& projectPath, QWidget* parent)
     createMenus();
     createToolbars();
     setModel(std::shared_ptr<ProjectData>(DataSerializer::createDefaultProject()));
+    handOverGate = new HandOverGate([this](const QString& path) { openHandedOverProject(path); }, this);
 }
 
 TavrimondWindow::~TavrimondWindow() = default;
@@ -463,10 +466,20 @@ void TavrimondWindow::onRecentFileSelected(const QString& path) {
 }
 
 void TavrimondWindow::receiveProject(const QString& path) {
+    handOverGate->offer(path);
+}
+
+void TavrimondWindow::openHandedOverProject(const QString& path) {
     if (isMinimized())
         showNormal();
     raise();
     activateWindow();
+    // A job's waiting dialog, which lets the hand-over through, stays in front of the window it
+    // blocks: without a window manager nothing else would put it back.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
     if (path.isEmpty() || reportedMissing(path) || !confirmDiscardChanges())
         return;
     loadFile(path);

@@ -41,6 +41,7 @@ class CompositeImagePreviewWidget;
 class CreateInterlacedImageAction;
 class DefaultImageFilter;
 class DepthOfFieldAction;
+class HandOverGate;
 class ImageListViewModel;
 class LoadImagesAction;
 class LoadInterlacedImageAction;
@@ -78,8 +79,9 @@ public:
     void loadFile(const QString& path);
     // Makes the project current and hands it to every object that shows or edits it.
     void setModel(std::shared_ptr<ProjectData> project);
-    // A project handed over by a second start: the window comes to the front, asks before
-    // replacing unsaved work, then loads it.
+    // A project handed over by a second start: waits while a modal dialog or message box awaits
+    // an answer (a later hand-over replaces a waiting one); then the window comes to the front,
+    // asks before replacing unsaved work, and loads it.
     void receiveProject(const QString& path);
 
     std::shared_ptr<ProjectData> getProject() const { return project; }
@@ -114,6 +116,7 @@ private:
     bool confirmDiscardChanges();
     // Shows "Project file not found!" with the path when it names no file; true when it did.
     bool reportedMissing(const QString& path);
+    void openHandedOverProject(const QString& path);
 
     std::shared_ptr<ProjectData> project;
     RecentFilesMenu* recentFilesMenu = nullptr;
@@ -177,6 +180,7 @@ private:
     VideoTabWidget* videoTabWidget = nullptr;
     QString projectPath;
     bool projectLoaded = false;
+    HandOverGate* handOverGate = nullptr;
     std::shared_ptr<SimulationMediator> simulationMediator;
 };
 

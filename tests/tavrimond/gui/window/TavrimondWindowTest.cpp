@@ -4,6 +4,7 @@
 
 #include "common/gui/RecentFilesMenu.h"
 #include "data/DataSerializer.h"
+#include "tavrimond/actions/LoadImagesAction.h"
 #include "tavrimond/actions/SimulationVideoAction.h"
 #include "tavrimond/gui/forms/PrintMenuBar.h"
 #include "tavrimond/gui/forms/SimulationMediator.h"
@@ -297,6 +298,49 @@ TEST_F(TavrimondWindowTest, ReplacingUnsavedWorkAsksFirstAndNoKeepsIt) {
     script.expectDone();
     EXPECT_EQ(window->getImageListViewModel()->rowCount(), 1);
     EXPECT_EQ(recentFiles(), QStringList({projectFile}));
+}
+
+// A project handed over while "Load images..." shows its file dialog: the picked file goes to
+// the project the dialog was opened for, and only then the handed-over one is loaded, after the
+// question whether to drop the changes just made.
+TEST_F(TavrimondWindowTest, AHandOverWaitsForTheOpenFileDialog) {
+    QStringList views;
+    for (int i = 0; i < 8; ++i)
+        views << writeImage(QString("view%1.png").arg(i), QColor(30 * i, 0, 0));
+    const QString eightViews = writeProject(smallProject(views), "eight.tavrimond");
+    const QString picked = writeImage("picked.png", Qt::green);
+    auto* loadImages = window->findChild<LoadImagesAction*>();
+    ASSERT_NE(loadImages, nullptr);
+
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "discard" : "keep");
+        window->getProject()->setSaved(true);
+        const std::shared_ptr<ProjectData> before = window->getProject();
+        const ModalScript::Step pickOneFile = acceptFile(picked);
+        BoxSeen question;
+        ModalScript script({[&](QWidget* dialog) {
+                                window->receiveProject(eightViews);
+                                // Not loaded under the dialog.
+                                EXPECT_EQ(window->getProject(), before);
+                                pickOneFile(dialog);
+                            },
+                            answerBox(answer, &question)});
+        loadImages->trigger();
+        ASSERT_EQ(before->print()->image()->files()->size(), 1);
+        EXPECT_EQ(before->print()->image()->files()->item(0)->filePath(), picked);
+        ASSERT_TRUE_WITHIN(script.remaining() == 0, 10000);
+        EXPECT_EQ(question.text, "The project has not been saved. Are you sure you want to discard its changes?");
+        if (answer == QMessageBox::Yes) {
+            ASSERT_TRUE_WITHIN(window->getProject() != before, 10000);
+            EXPECT_EQ(window->getImageListViewModel()->rowCount(), 8);
+            EXPECT_EQ(recentFiles().value(0), eightViews);
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(window->getProject(), before);
+            EXPECT_EQ(window->getImageListViewModel()->rowCount(), 1);
+        }
+        script.expectDone();
+    }
 }
 
 TEST_F(TavrimondWindowTest, AProjectThatCannotBeLoadedIsReportedAndChangesNothing) {
