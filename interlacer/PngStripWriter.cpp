@@ -62,7 +62,7 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
     StripRelay relay;
     unsigned int next = 0; // the next strip to encode, under the relay's lock
 
-    auto work = [&] {
+    auto strips = [&] {
         PngStripEncoder encoder(m_width, m_level);
         std::vector<std::uint8_t> raw;
         for (;;) {
@@ -93,10 +93,31 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
             relay.done(k, std::move(*encoded));
         }
     };
+    // Nothing may leave a thread: whatever is thrown (a buffer that cannot grow, a source that
+    // throws) ends the encoding with its reason.
+    auto work = [&]() noexcept {
+        try {
+            strips();
+        } catch (...) {
+            relay.fail(std::current_exception());
+        }
+    };
 
     std::vector<std::thread> threads;
-    threads.reserve(threadCount);
+    // However the hand-on below ends, an exception included, the threads are told to stop and
+    // joined: one left joinable would end the program.
+    struct Joiner {
+        StripRelay& relay;
+        std::vector<std::thread>& threads;
+        ~Joiner() {
+            relay.stopWorkers();
+            for (std::thread& t : threads)
+                if (t.joinable())
+                    t.join();
+        }
+    } joiner{relay, threads};
     try {
+        threads.reserve(threadCount);
         for (unsigned int t = 0; t < threadCount; ++t)
             threads.emplace_back(work);
     } catch (...) {
@@ -109,6 +130,7 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
         relay.fail(handed.error());
     auto result = relay.handOn(stripCount, stream, sink, m_controller.get(),
                                [stripCount](unsigned int written) { return int(std::uint64_t(written) * 100 / stripCount); });
+    relay.stopWorkers();
     for (std::thread& t : threads)
         t.join();
     if (m_controller && m_controller->isInterrupted())

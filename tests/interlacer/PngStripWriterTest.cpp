@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+
 #include <csetjmp>
 #include <cstring>
 #include <string>
@@ -293,6 +296,61 @@ TEST(PngStripSinkTest, BytesHandedOnInOrderAndAFailingSinkStopsTheEncoding) {
     ASSERT_FALSE(failed.has_value());
     EXPECT_EQ(failed.error(), QStringLiteral("disk full"));
     EXPECT_EQ(calls, 3);
+}
+
+// A throw on any of the threads, the threads that fill and deflate the strips or the one that
+// hands them on, ends the encoding: a failure with its reason, or the exception passed to the
+// caller once the threads are joined, never the end of the program.
+TEST(PngStripSinkTest, AThrowOnAnyThreadEndsTheEncodingInsteadOfTheProgram) {
+    const unsigned int width = 120, height = 90;
+    const auto rgb = testPixels(width, height);
+    struct Case {
+        const char* name;
+        int throwingRow; // the strip from this row throws while it is filled; -1 for none
+        bool outOfMemory;
+        int throwingHandOn; // the sink throws on this call; 0 for none
+    };
+    const Case cases[] = {
+        {"source, out of memory", 40, true, 0},
+        {"source, other", 0, false, 0},
+        {"sink, out of memory", -1, true, 3},
+        {"sink, other", -1, false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fail = [&] {
+            if (c.outOfMemory)
+                throw std::bad_alloc();
+            throw std::runtime_error("the pixels went astray");
+        };
+        PngStripWriter writer(width, height, [&](unsigned int first, unsigned int count, std::uint8_t* out)
+                                                 -> std::expected<void, QString> {
+            if (c.throwingRow >= 0 && unsigned(c.throwingRow) >= first && unsigned(c.throwingRow) < first + count)
+                fail();
+            std::memcpy(out, rgb.data() + std::size_t(first) * width * 3, std::size_t(count) * width * 3);
+            return {};
+        });
+        writer.setStripHeight(4);
+        writer.setThreadCount(4);
+        int calls = 0;
+        const auto sink = [&](const QByteArray&) -> std::expected<void, QString> {
+            if (++calls == c.throwingHandOn)
+                fail();
+            return {};
+        };
+        if (c.throwingHandOn > 0) {
+            if (c.outOfMemory)
+                EXPECT_THROW((void)writer.encode(sink), std::bad_alloc);
+            else
+                EXPECT_THROW((void)writer.encode(sink), std::runtime_error);
+            continue;
+        }
+        const auto result = writer.encode(sink);
+        ASSERT_FALSE(result.has_value());
+        EXPECT_FALSE(result.error().isEmpty());
+        if (!c.outOfMemory)
+            EXPECT_TRUE(result.error().contains("the pixels went astray")) << result.error().toStdString();
+    }
 }
 
 // The checks above would see a writer that joins strips badly or sums them wrongly.
