@@ -14,7 +14,6 @@
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 #include <time.h>
 
@@ -320,8 +319,7 @@ private:
     void updateNeeded();
     unsigned int ringLimit(std::size_t view) const;
     // A worker thread's body: its tasks until the band is done or stopped.
-    void work(Worker& worker) noexcept;
-    void takeTasks(Worker& worker);
+    void work(Worker& worker);
     void decode(std::size_t view, Worker& worker);
     bool encode(unsigned int strip, Worker& worker);
     const Pixel* printRow(unsigned int row, Worker& worker);
@@ -656,17 +654,7 @@ bool BandedPrintWriter::BandRun::encode(unsigned int strip, Worker& worker) {
     return true;
 }
 
-void BandedPrintWriter::BandRun::work(Worker& worker) noexcept {
-    // Nothing may leave a worker thread: whatever is thrown in its tasks or in its scheduling
-    // ends the band with its reason, and the job's thread, which joins it, fails the job.
-    try {
-        takeTasks(worker);
-    } catch (...) {
-        relay.fail(std::current_exception());
-    }
-}
-
-void BandedPrintWriter::BandRun::takeTasks(Worker& worker) {
+void BandedPrintWriter::BandRun::work(Worker& worker) {
     // The thread's times join the writer's whichever way it ends.
     struct Tally {
         BandRun& run;
@@ -785,28 +773,16 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
     updateNeeded();
 
     const unsigned int threadCount = w.m_plan.threads;
-    std::vector<std::thread> threads;
-    // However the hand-on below ends, an exception included, the workers are told to stop and
-    // joined before the band's state goes: a thread left joinable would end the program.
-    struct Joiner {
-        StripRelay& relay;
-        std::vector<std::thread>& threads;
-        ~Joiner() {
-            relay.stopWorkers();
-            for (std::thread& t : threads)
-                if (t.joinable())
-                    t.join();
-        }
-    } joiner{relay, threads};
-    try {
-        for (unsigned int t = 0; t < threadCount && t < workers.size(); ++t)
-            threads.emplace_back([this, t] { work(workers[t]); });
-    } catch (...) {
-        // Fewer threads than cores: those started do the work.
-    }
-    if (threads.empty())
+    // However the hand-on below ends, an exception included, the workers are stopped and joined
+    // before the band's state goes; whatever a worker throws, its scheduling included, fails
+    // the band with its reason.
+    StripRelay::Workers threads(relay);
+    const std::size_t started =
+        threads.start(std::min<unsigned int>(threadCount, unsigned(workers.size())),
+                      [this](unsigned int t) { work(workers[t]); });
+    if (started == 0)
         return std::unexpected(QObject::tr("Not enough memory to start the threads that write the image."));
-    w.m_statistics.threads = std::max(w.m_statistics.threads, unsigned(threads.size()));
+    w.m_statistics.threads = std::max(w.m_statistics.threads, unsigned(started));
     ++w.m_statistics.bands;
 
     const unsigned int height = w.settings.height;

@@ -8,7 +8,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <thread>
 
 namespace tavrimond {
 
@@ -62,7 +61,7 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
     StripRelay relay;
     unsigned int next = 0; // the next strip to encode, under the relay's lock
 
-    auto strips = [&] {
+    auto work = [&](unsigned int) {
         PngStripEncoder encoder(m_width, m_level);
         std::vector<std::uint8_t> raw;
         for (;;) {
@@ -93,46 +92,18 @@ std::expected<void, QString> PngStripWriter::encode(const Sink& sink) {
             relay.done(k, std::move(*encoded));
         }
     };
-    // Nothing may leave a thread: whatever is thrown (a buffer that cannot grow, a source that
-    // throws) ends the encoding with its reason.
-    auto work = [&]() noexcept {
-        try {
-            strips();
-        } catch (...) {
-            relay.fail(std::current_exception());
-        }
-    };
-
-    std::vector<std::thread> threads;
-    // However the hand-on below ends, an exception included, the threads are told to stop and
-    // joined: one left joinable would end the program.
-    struct Joiner {
-        StripRelay& relay;
-        std::vector<std::thread>& threads;
-        ~Joiner() {
-            relay.stopWorkers();
-            for (std::thread& t : threads)
-                if (t.joinable())
-                    t.join();
-        }
-    } joiner{relay, threads};
-    try {
-        threads.reserve(threadCount);
-        for (unsigned int t = 0; t < threadCount; ++t)
-            threads.emplace_back(work);
-    } catch (...) {
-        if (threads.empty())
-            relay.fail(QObject::tr("cannot start the encoding threads"));
-    }
+    // Whatever a thread throws (a buffer that cannot grow, a source that throws) ends the
+    // encoding with its reason.
+    StripRelay::Workers threads(relay);
+    if (threads.start(threadCount, work) == 0)
+        relay.fail(QObject::tr("cannot start the encoding threads"));
 
     PngStream stream(m_width, m_height, m_resolution);
     if (auto handed = sink(stream.head()); !handed)
         relay.fail(handed.error());
     auto result = relay.handOn(stripCount, stream, sink, m_controller.get(),
                                [stripCount](unsigned int written) { return int(std::uint64_t(written) * 100 / stripCount); });
-    relay.stopWorkers();
-    for (std::thread& t : threads)
-        t.join();
+    threads.join();
     if (m_controller && m_controller->isInterrupted())
         return std::unexpected(Image::interruptedMessage());
     return result;

@@ -10,6 +10,30 @@
 
 namespace tavrimond {
 
+std::size_t StripRelay::Workers::start(unsigned int count, const std::function<void(unsigned int)>& body) {
+    try {
+        threads.reserve(count);
+        for (unsigned int t = 0; t < count; ++t)
+            threads.emplace_back([this, body, t]() noexcept {
+                try {
+                    body(t);
+                } catch (...) {
+                    relay.fail(std::current_exception());
+                }
+            });
+    } catch (...) {
+        // Fewer threads than asked for: those started do the work.
+    }
+    return threads.size();
+}
+
+void StripRelay::Workers::join() {
+    relay.stopWorkers();
+    for (std::thread& t : threads)
+        t.join();
+    threads.clear();
+}
+
 void StripRelay::done(unsigned int index, PngStripEncoder::Strip&& strip) {
     std::lock_guard lock(mutex);
     waiting.emplace(index, std::move(strip));

@@ -15,6 +15,8 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace tavrimond {
 
@@ -41,6 +43,26 @@ public:
                                         StatusController* controller,
                                         const std::function<int(unsigned int)>& percent,
                                         const StatusController* alsoWatched = nullptr);
+
+    // The threads that work for one hand-on. Whichever way their owner's scope is left, an
+    // exception included, they are told to stop and joined: a thread left joinable would end the
+    // program. What a thread's body throws fails the relay with its reason.
+    class Workers {
+    public:
+        explicit Workers(StripRelay& relay) : relay(relay) {}
+        ~Workers() { join(); }
+        Workers(const Workers&) = delete;
+        Workers& operator=(const Workers&) = delete;
+
+        // Starts up to `count` threads running body(index), fewer when the system gives no more;
+        // how many started.
+        std::size_t start(unsigned int count, const std::function<void(unsigned int index)>& body);
+        void join();
+
+    private:
+        StripRelay& relay;
+        std::vector<std::thread> threads;
+    };
 
     // Guarded by the mutex.
     std::mutex mutex;
