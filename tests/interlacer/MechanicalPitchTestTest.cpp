@@ -2,6 +2,7 @@
 // pitch, the red guide, labels, statuses, the file written and interruption.
 #include "interlacer/MechanicalPitchTest.h"
 #include "interlacer/Canvas.h"
+#include "tests/interlacer/DarkPatch.h"
 #include "interlacer/MechanicalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
@@ -230,29 +231,6 @@ TEST_F(MechanicalPitchTestChart, LabelsArePrintedInTheMiddleOfEachStripAtAThirdO
     }
 }
 
-// Dark pixels reachable from (x, y) through dark neighbours (diagonals included) inside the
-// rectangle; whether any of them lies on the rectangle's top or bottom row.
-bool darkReachesTopOrBottom(const QImage& image, QPoint from, const QRect& area) {
-    std::vector<bool> seen(std::size_t(area.width()) * area.height(), false);
-    std::vector<QPoint> stack{from};
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        if (!area.contains(p) || !isDark(image.pixel(p)))
-            continue;
-        const std::size_t at = std::size_t(p.y() - area.top()) * area.width() + (p.x() - area.left());
-        if (seen[at])
-            continue;
-        seen[at] = true;
-        if (p.y() == area.top() || p.y() == area.bottom())
-            return true;
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                stack.push_back(p + QPoint(dx, dy));
-    }
-    return false;
-}
-
 TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCross) {
     const QImage image = chartPixels(START, END);
     ASSERT_FALSE(image.isNull());
@@ -263,12 +241,13 @@ TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCros
         // Ink of the figures: dark where the strip's pattern (its top row) is white. The black
         // thirds run the strip's whole height, so a figure that touches one reaches its edges.
         int figurePixels = 0;
+        std::vector<bool> seen(std::size_t(strip.width()) * strip.height(), false);
         for (int py = strip.top() + 1; py < strip.bottom(); ++py) {
             for (int px = strip.left(); px <= strip.right(); ++px) {
                 if (!isDark(image.pixel(px, py)) || !isWhite(image.pixel(px, y)))
                     continue;
                 ++figurePixels;
-                ASSERT_FALSE(darkReachesTopOrBottom(image, QPoint(px, py), strip))
+                ASSERT_FALSE(tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark).reachesTopOrBottom)
                     << "strip " << i + 1 << ": the label touches a black third at " << px << ", " << py;
             }
         }

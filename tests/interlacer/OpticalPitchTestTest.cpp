@@ -4,6 +4,7 @@
 #include "interlacer/Canvas.h"
 #include "interlacer/OpticalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
+#include "tests/interlacer/DarkPatch.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,34 +191,6 @@ bool isDark(QRgb p) {
     return qGray(p) < 60;
 }
 
-// The dark pixels connected to `from` (diagonals included) inside the area, and whether they
-// reach its top or bottom row.
-struct DarkPatch {
-    int size = 0;
-    bool reachesTopOrBottom = false;
-};
-
-DarkPatch darkPatch(const QImage& image, QPoint from, const QRect& area, std::vector<bool>& seen) {
-    DarkPatch patch;
-    std::vector<QPoint> stack{from};
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        if (!area.contains(p) || !isDark(image.pixel(p)))
-            continue;
-        const std::size_t at = std::size_t(p.y() - area.top()) * area.width() + (p.x() - area.left());
-        if (seen[at])
-            continue;
-        seen[at] = true;
-        ++patch.size;
-        patch.reachesTopOrBottom = patch.reachesTopOrBottom || p.y() == area.top() || p.y() == area.bottom();
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx)
-                stack.push_back(p + QPoint(dx, dy));
-    }
-    return patch;
-}
-
 TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTheyCross) {
     // The dark stripes run the strip's whole height, so a figure that touches one reaches the
     // strip's edges with it. Every glyph of a label ("10.000" .. "12.000": five figures and the
@@ -243,7 +216,7 @@ TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTh
             int point = 0;
             for (int py = strip.top() + 1; py < strip.bottom(); ++py) {
                 for (int px = strip.left(); px <= strip.right(); ++px) {
-                    const DarkPatch patch = darkPatch(image, QPoint(px, py), strip, seen);
+                    const tavrimond::testing::DarkPatch patch = tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark);
                     if (patch.size == 0 || patch.reachesTopOrBottom)
                         continue;
                     ++glyphs;
