@@ -777,9 +777,8 @@ std::expected<void, QString> BandedPrintWriter::BandRun::run(const PngStripWrite
     // before the band's state goes; whatever a worker throws, its scheduling included, fails
     // the band with its reason.
     StripRelay::Workers threads(relay);
-    const std::size_t started =
-        threads.start(std::min<unsigned int>(threadCount, unsigned(workers.size())),
-                      [this](unsigned int t) { work(workers[t]); });
+    const std::size_t started = threads.start(std::min<unsigned int>(threadCount, unsigned(workers.size())),
+                                              [this](unsigned int t) { work(workers[t]); });
     if (started == 0)
         return std::unexpected(QObject::tr("Not enough memory to start the threads that write the image."));
     w.m_statistics.threads = std::max(w.m_statistics.threads, unsigned(started));

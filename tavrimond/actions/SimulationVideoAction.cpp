@@ -250,7 +250,8 @@ void SimulationVideoAction::createVideo(const QString& path, const VideoParams& 
                                           .arg(QFileInfo(path).absoluteFilePath(), *loadFailure),
                                       QMessageBox::Ok, QMessageBox::Ok);
     });
-    const QFuture<void> job = QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); });
+    const QFuture<void> job =
+        QtConcurrent::run(QThreadPool::globalInstance(), [worker] { worker->onStarted(); });
     RunningJobs::getInstance().add(job, {primary, secondary});
     watcher->setFuture(job);
 }

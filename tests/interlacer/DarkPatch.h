@@ -20,7 +20,8 @@ struct DarkPatch {
 // and whether they reach its top or bottom row. Pixels marked in `seen` (one flag per pixel of the
 // area, row after row) are left out, and those of the patch are marked: a patch is counted once.
 template <typename IsDark>
-DarkPatch darkPatch(const QImage& image, QPoint from, const QRect& area, std::vector<bool>& seen, IsDark dark) {
+DarkPatch darkPatch(const QImage& image, QPoint from, const QRect& area, std::vector<bool>& seen,
+                    IsDark dark) {
     DarkPatch patch;
     std::vector<QPoint> stack{from};
     while (!stack.empty()) {

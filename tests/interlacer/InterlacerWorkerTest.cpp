@@ -1,8 +1,8 @@
 // The interlacing job end to end: geometry, windows, margins and marks, stretch and resolution,
 // statuses on both channels, failures with their reasons, interruption, and the written file.
+#include "interlacer/InterlacerWorker.h"
 #include "TestImages.h"
 #include "common/SaveFile.h"
-#include "interlacer/InterlacerWorker.h"
 #include "interlacer/WriterFaultHook.h"
 
 #include <QDir>

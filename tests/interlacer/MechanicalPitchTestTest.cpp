@@ -2,10 +2,10 @@
 // pitch, the red guide, labels, statuses, the file written and interruption.
 #include "interlacer/MechanicalPitchTest.h"
 #include "interlacer/Canvas.h"
-#include "tests/interlacer/DarkPatch.h"
 #include "interlacer/MechanicalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
+#include "tests/interlacer/DarkPatch.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -247,7 +247,8 @@ TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCros
                 if (!isDark(image.pixel(px, py)) || !isWhite(image.pixel(px, y)))
                     continue;
                 ++figurePixels;
-                ASSERT_FALSE(tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark).reachesTopOrBottom)
+                ASSERT_FALSE(tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark)
+                                 .reachesTopOrBottom)
                     << "strip " << i + 1 << ": the label touches a black third at " << px << ", " << py;
             }
         }

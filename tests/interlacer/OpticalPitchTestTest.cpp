@@ -216,7 +216,8 @@ TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTh
             int point = 0;
             for (int py = strip.top() + 1; py < strip.bottom(); ++py) {
                 for (int px = strip.left(); px <= strip.right(); ++px) {
-                    const tavrimond::testing::DarkPatch patch = tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark);
+                    const tavrimond::testing::DarkPatch patch =
+                        tavrimond::testing::darkPatch(image, QPoint(px, py), strip, seen, isDark);
                     if (patch.size == 0 || patch.reachesTopOrBottom)
                         continue;
                     ++glyphs;

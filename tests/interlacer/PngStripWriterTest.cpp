@@ -323,13 +323,15 @@ TEST(PngStripSinkTest, AThrowOnAnyThreadEndsTheEncodingInsteadOfTheProgram) {
                 throw std::bad_alloc();
             throw std::runtime_error("the pixels went astray");
         };
-        PngStripWriter writer(width, height, [&](unsigned int first, unsigned int count, std::uint8_t* out)
-                                                 -> std::expected<void, QString> {
-            if (c.throwingRow >= 0 && unsigned(c.throwingRow) >= first && unsigned(c.throwingRow) < first + count)
-                fail();
-            std::memcpy(out, rgb.data() + std::size_t(first) * width * 3, std::size_t(count) * width * 3);
-            return {};
-        });
+        PngStripWriter writer(
+            width, height,
+            [&](unsigned int first, unsigned int count, std::uint8_t* out) -> std::expected<void, QString> {
+                if (c.throwingRow >= 0 && unsigned(c.throwingRow) >= first &&
+                    unsigned(c.throwingRow) < first + count)
+                    fail();
+                std::memcpy(out, rgb.data() + std::size_t(first) * width * 3, std::size_t(count) * width * 3);
+                return {};
+            });
         writer.setStripHeight(4);
         writer.setThreadCount(4);
         int calls = 0;

@@ -14,7 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-
 using namespace tavrimond;
 
 using tavrimond::ViewFileReader;

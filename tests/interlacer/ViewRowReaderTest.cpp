@@ -2,9 +2,9 @@
 // pixels GraphicsMagick decodes from it, other files go to GraphicsMagick whole, a file the row
 // decoder gives up on is decoded whole where the caller has room for it, and a file that cannot
 // be read fails with the words ViewFileReader gives.
+#include "interlacer/ViewRowReader.h"
 #include "TestImages.h"
 #include "interlacer/ViewFileReader.h"
-#include "interlacer/ViewRowReader.h"
 
 #include <Magick++.h>
 

@@ -79,7 +79,9 @@ inline QByteArray pngClaiming(std::uint32_t width, std::uint32_t height, char bi
 }
 
 // A JPEG that stops right after its start marker.
-inline QByteArray jpegStartOnly() { return QByteArray("\xff\xd8", 2); }
+inline QByteArray jpegStartOnly() {
+    return QByteArray("\xff\xd8", 2);
+}
 
 inline QString linkToDevice(const QString& path, const QString& device = QStringLiteral("/dev/zero")) {
     EXPECT_TRUE(QFile::link(device, path)) << path.toStdString();

@@ -145,12 +145,13 @@ TEST_F(InterlaceEndToEnd, AViewWhoseHeaderCannotBeReadFailsSayingSo) {
         QDir(root + "/views").removeRecursively();
         ASSERT_TRUE(QDir(root).mkpath("views"));
         const QString view = tavrimond::testing::writeBytes(root + "/views/" + c.name, c.bytes);
-        const ProgramRun run = interlace({"--op", "20", "--hr", "100", "--vr", "100", "--lo", "vertical", "--iw",
-                                          "1", "--ih", "1", "-m", "outside", "--ts", "5"});
+        const ProgramRun run = interlace({"--op", "20", "--hr", "100", "--vr", "100", "--lo", "vertical",
+                                          "--iw", "1", "--ih", "1", "-m", "outside", "--ts", "5"});
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, QString());
-        EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + root + "/print.png\": " +
-                                     "Cannot read image \"" + view + "\": not an image, or its header is damaged"))
+        EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + root +
+                                     "/print.png\": " + "Cannot read image \"" + view +
+                                     "\": not an image, or its header is damaged"))
             << run.err.toStdString();
         EXPECT_FALSE(run.err.contains("Unknown error")) << run.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(root + "/print.png"));

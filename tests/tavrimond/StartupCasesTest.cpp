@@ -47,22 +47,48 @@ const std::vector<StartupCase>& startupCases() {
         {"interlace help", {"--cmd", "interlace", "--help"}, false, 0, true, "Usage: ", ""},
         {"interlace, bad option",
          {"--cmd", "interlace", "-i", "{views}", "-o", "{out}", "--optical-pitch", "abc"},
-         false, 1, false, "Optical pitch is not a number.", ""},
+         false,
+         1,
+         false,
+         "Optical pitch is not a number.",
+         ""},
         {"interlace, good options",
-         {"--cmd", "interlace", "-i", "{views}", "-o", "{out}", "--op", "40", "--hr", "300", "--vr", "300", "--lo",
-          "vertical", "--iw", "1", "--ih", "0.5", "-m", "outside", "--ts", "5", "-s"},
+         {"--cmd", "interlace", "-i",   "{views}", "-o",   "{out}",    "--op", "40",
+          "--hr",  "300",       "--vr", "300",     "--lo", "vertical", "--iw", "1",
+          "--ih",  "0.5",       "-m",   "outside", "--ts", "5",        "-s"},
          // What the job logs reaches standard error; the command itself writes nothing.
-         false, 0, false, "Interlacing image with parameters:", "", true},
+         false,
+         0,
+         false,
+         "Interlacing image with parameters:",
+         "",
+         true},
         {"unknown command", {"--cmd", "foo"}, false, 2, false, "Unknown command \"foo\" after --cmd.", ""},
         {"project that is a folder", {"{folder}"}, true, 1, false, NO_DISPLAY, "Error"},
         // Qt's own options, which Qt reads with one dash or two.
         {"style, two dashes", {"--style", "fusion"}, true, 1, false, NO_DISPLAY, ""},
         {"style, two dashes and \"=\"", {"--style=fusion"}, true, 1, false, NO_DISPLAY, ""},
-        {"platform, two dashes, and a project", {"--platform", "xcb", "{folder}"}, true, 1, false, NO_X_DISPLAY,
+        {"platform, two dashes, and a project",
+         {"--platform", "xcb", "{folder}"},
+         true,
+         1,
+         false,
+         NO_X_DISPLAY,
          "Error"},
-        {"platform, two dashes, and help", {"--platform", "offscreen", "--help"}, false, 0, true, "Usage: ", ""},
+        {"platform, two dashes, and help",
+         {"--platform", "offscreen", "--help"},
+         false,
+         0,
+         true,
+         "Usage: ",
+         ""},
         // Qt leaves this form on the line.
-        {"platform with \"=\"", {"--platform=offscreen"}, false, 1, false, "Tavrimond: Unknown option 'platform'.",
+        {"platform with \"=\"",
+         {"--platform=offscreen"},
+         false,
+         1,
+         false,
+         "Tavrimond: Unknown option 'platform'.",
          ""},
     };
     return cases;
@@ -139,8 +165,9 @@ TEST_F(StartupWithoutDisplayTest, EachCaseAnswersOnTheConsoleAndNothingAborts) {
             environment.insert("DISPLAY", variable);
         const ProgramRun run = runProgramIn(environment, arguments);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.err, "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
-                           "\"--cmd interlace\" works without one.\n");
+        EXPECT_EQ(run.err,
+                  "Cannot open the display (DISPLAY=:987, WAYLAND_DISPLAY not set): the window needs one; "
+                  "\"--cmd interlace\" works without one.\n");
     }
 }
 
@@ -275,8 +302,8 @@ TEST_F(StartupOnDisplayTest, QtsDisplayOptionChoosesTheDisplay) {
         window.setProcessEnvironment(environment);
         window.start(programPath(), {option, display.name()});
         ASSERT_TRUE(window.waitForStarted(30000));
-        ASSERT_TRUE(pollUntil([&] { return !display.windowsOf(window.processId()).isEmpty() || hasEnded(window); },
-                              180000))
+        ASSERT_TRUE(pollUntil(
+            [&] { return !display.windowsOf(window.processId()).isEmpty() || hasEnded(window); }, 180000))
             << describeRunning(window);
         ASSERT_EQ(window.state(), QProcess::Running) << describeRunning(window);
         const ProgramRun second = runProgramIn(environment, {option, display.name()});
@@ -320,8 +347,8 @@ TEST_F(StartupOnDisplayTest, AHandOverWaitsForTheOpenBoxAndTheLatestOneGoesOnAft
 
     const QString alsoGone = temp.filePath("also-gone.tavrimond");
     handOver(alsoGone);
-    ASSERT_TRUE(pollUntil([&] { return logText().contains("waits until the open dialogs are closed: " + alsoGone); },
-                          120000))
+    ASSERT_TRUE(pollUntil(
+        [&] { return logText().contains("waits until the open dialogs are closed: " + alsoGone); }, 120000))
         << logText().toStdString();
     EXPECT_EQ(errorBoxes(), QStringList({firstBox}));
     // Answered, the box makes way for the waiting hand-over's own.
@@ -352,7 +379,8 @@ TEST_F(StartupOnDisplayTest, AHandOverWaitsForTheOpenBoxAndTheLatestOneGoesOnAft
     }
     handOver(projects[0]);
     handOver(projects[1]);
-    ASSERT_TRUE(pollUntil([&] { return logText().contains("replaces the waiting one: " + projects[1]); }, 120000))
+    ASSERT_TRUE(
+        pollUntil([&] { return logText().contains("replaces the waiting one: " + projects[1]); }, 120000))
         << logText().toStdString();
     EXPECT_EQ(errorBoxes(), QStringList({secondBox}));
     EXPECT_TRUE(recentFiles().isEmpty());
@@ -419,7 +447,8 @@ TEST_F(StartupTest, QtsPlatformOptionInFrontOfAProjectOpensIt) {
         process.start(programPath(), {option, "offscreen", project});
         ASSERT_TRUE(process.waitForStarted(30000));
         const auto opened = [&] {
-            return QSettings(settings, QSettings::IniFormat).value("recentFiles").toStringList().value(0) == project;
+            return QSettings(settings, QSettings::IniFormat).value("recentFiles").toStringList().value(0) ==
+                   project;
         };
         ASSERT_TRUE(pollUntil([&] { return opened() || hasEnded(process); }, 180000));
         ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);

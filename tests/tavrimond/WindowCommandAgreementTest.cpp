@@ -82,7 +82,8 @@ TEST_F(WindowCommandAgreementTest, TheSampleSequenceGivesTheSameFileThroughTheWi
     for (const QString& view : views)
         names << '"' + view + '"';
     {
-        ModalScript script({acceptFile(names.join(' '), [&](QFileDialog* dialog) { dialog->setDirectory(examples); })});
+        ModalScript script(
+            {acceptFile(names.join(' '), [&](QFileDialog* dialog) { dialog->setDirectory(examples); })});
         window->findChild<LoadImagesAction*>()->trigger();
         script.expectDone();
     }
@@ -104,10 +105,11 @@ TEST_F(WindowCommandAgreementTest, TheSampleSequenceGivesTheSameFileThroughTheWi
     ASSERT_TRUE_WITHIN(QFileInfo::exists(fromWindow) && !waiting(), 120000);
 
     const QString fromCommand = path("command.png");
-    const ProgramRun run = runProgram({"--cmd", "interlace", "-i", examples, "-o", fromCommand, "--op", "40", "--hr",
-                                       "600", "--vr", "600", "--lo", "vertical", "--iw", "4", "--ih", "3", "-m",
-                                       "outside", "--mw", "0.25", "--mh", "0.25", "--ts", "5", "-s"},
-                                      path("data"));
+    const ProgramRun run =
+        runProgram({"--cmd", "interlace", "-i",   examples, "-o",       fromCommand, "--op", "40",   "--hr",
+                    "600",   "--vr",      "600",  "--lo",   "vertical", "--iw",      "4",    "--ih", "3",
+                    "-m",    "outside",   "--mw", "0.25",   "--mh",     "0.25",      "--ts", "5",    "-s"},
+                   path("data"));
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     QFile window(fromWindow), command(fromCommand);

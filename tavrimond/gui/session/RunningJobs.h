@@ -29,8 +29,7 @@ public:
     // Keeps the job until its future has ended; stopping it interrupts every one of its channels.
     // Callable from any thread.
     void add(const QFuture<void>& future, Channels channels);
-    template <typename T>
-    void add(const QFuture<T>& future, Channels channels) {
+    template <typename T> void add(const QFuture<T>& future, Channels channels) {
         add(QFuture<void>(future), std::move(channels));
     }
 

@@ -12,10 +12,12 @@
 #include "tavrimond/actions/AddImagesAction.h"
 #include "tavrimond/actions/BokehExportAction.h"
 #include "tavrimond/actions/BokehPrecomputeAction.h"
-#include "tavrimond/actions/DepthExportAction.h"
-#include "tavrimond/actions/DepthPrecomputeAction.h"
+#include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/CreateInterlacedImageAction.h"
+#include "tavrimond/actions/DepthExportAction.h"
 #include "tavrimond/actions/DepthOfFieldAction.h"
+#include "tavrimond/actions/DepthPrecomputeAction.h"
+#include "tavrimond/actions/DepthToggleAction.h"
 #include "tavrimond/actions/LoadImagesAction.h"
 #include "tavrimond/actions/LoadInterlacedImageAction.h"
 #include "tavrimond/actions/MechanicalPitchTestAction.h"
@@ -36,8 +38,11 @@
 #include "tavrimond/gui/imagelist/ImageListViewModel.h"
 #include "tavrimond/gui/imagelist/SequenceInfoWidget.h"
 #include "tavrimond/gui/imagelist/ThumbListView.h"
+#include "tavrimond/gui/mediators/AnaglyphListDepthToolMediator.h"
 #include "tavrimond/gui/mediators/AnaglyphListViewMediator.h"
+#include "tavrimond/gui/mediators/BokehViewMediator.h"
 #include "tavrimond/gui/mediators/CompositeImageListViewMediator.h"
+#include "tavrimond/gui/mediators/DepthViewMediator.h"
 #include "tavrimond/gui/mediators/ThumbListViewMediator.h"
 #include "tavrimond/gui/mediators/ToolActionMediator.h"
 #include "tavrimond/gui/mediators/VideoTabMediator.h"
@@ -47,14 +52,9 @@
 #include "tavrimond/gui/previews/ThumbImagePreviewWidget.h"
 #include "tavrimond/gui/tools/BandingsToggleAction.h"
 #include "tavrimond/gui/tools/BandingsToolPlugin.h"
-#include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/BokehPlugin.h"
 #include "tavrimond/gui/tools/DepthToolPlugin.h"
-#include "tavrimond/gui/mediators/AnaglyphListDepthToolMediator.h"
-#include "tavrimond/gui/mediators/DepthViewMediator.h"
-#include "tavrimond/gui/mediators/BokehViewMediator.h"
-#include "tavrimond/actions/DepthToggleAction.h"
-#include "tavrimond/actions/BokehToggleAction.h"
+#include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/HandOverGate.h"
@@ -76,8 +76,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QtDebug>
 #include <QToolBar>
+#include <QtDebug>
 
 namespace tavrimond {
 

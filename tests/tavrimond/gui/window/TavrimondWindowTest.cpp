@@ -329,7 +329,8 @@ TEST_F(TavrimondWindowTest, AHandOverWaitsForTheOpenFileDialog) {
         ASSERT_EQ(before->print()->image()->files()->size(), 1);
         EXPECT_EQ(before->print()->image()->files()->item(0)->filePath(), picked);
         ASSERT_TRUE_WITHIN(script.remaining() == 0, 10000);
-        EXPECT_EQ(question.text, "The project has not been saved. Are you sure you want to discard its changes?");
+        EXPECT_EQ(question.text,
+                  "The project has not been saved. Are you sure you want to discard its changes?");
         if (answer == QMessageBox::Yes) {
             ASSERT_TRUE_WITHIN(window->getProject() != before, 10000);
             EXPECT_EQ(window->getImageListViewModel()->rowCount(), 8);

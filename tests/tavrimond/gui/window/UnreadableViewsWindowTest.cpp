@@ -66,9 +66,10 @@ protected:
 };
 
 TEST_F(UnreadableViewsWindowTest, TheItemsToolTipAndThePreviewSayWhyAViewCannotBeRead) {
-    const QStringList views{writeTruncatedJpeg(path("truncated.jpg")), writeEmptyFile(path("bad.png")),
-                            writeTextFile(path("text.png")), linkToDevice(path("zero.png")),
-                            writeImageFile(path("good.png")), writeBytes(path("empty.png"), pngClaiming(0, 0))};
+    const QStringList views{
+        writeTruncatedJpeg(path("truncated.jpg")), writeEmptyFile(path("bad.png")),
+        writeTextFile(path("text.png")),           linkToDevice(path("zero.png")),
+        writeImageFile(path("good.png")),          writeBytes(path("empty.png"), pngClaiming(0, 0))};
     window->setModel(smallProject(views));
     window->show();
     ASSERT_TRUE_WITHIN(allMade(), 30000);
@@ -77,11 +78,13 @@ TEST_F(UnreadableViewsWindowTest, TheItemsToolTipAndThePreviewSayWhyAViewCannotB
         "Cannot read image \"truncated.jpg\": the file is truncated or corrupt (Premature end of JPEG file)";
     EXPECT_EQ(toolTipOf(0), truncated);
     EXPECT_EQ(toolTipOf(1), "Cannot read image \"bad.png\": the file is empty");
-    EXPECT_TRUE(toolTipOf(2).startsWith("Cannot read image \"text.png\": not an image, or its header is damaged"))
+    EXPECT_TRUE(
+        toolTipOf(2).startsWith("Cannot read image \"text.png\": not an image, or its header is damaged"))
         << toolTipOf(2).toStdString();
     EXPECT_EQ(toolTipOf(3), "Cannot read image \"zero.png\": it is a device, not a regular file");
     EXPECT_EQ(toolTipOf(4), "");
-    EXPECT_TRUE(toolTipOf(5).startsWith("Cannot read image \"empty.png\": not an image, or its header is damaged"))
+    EXPECT_TRUE(
+        toolTipOf(5).startsWith("Cannot read image \"empty.png\": not an image, or its header is damaged"))
         << toolTipOf(5).toStdString();
 
     // The tool tip the list shows when the pointer rests on an item.
