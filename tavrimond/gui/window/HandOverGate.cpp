@@ -33,7 +33,7 @@ QWidget* modalWindow(QObject* object) {
 } // namespace
 
 HandOverGate::HandOverGate(Receiver receiver, QObject* parent)
-    : QObject(parent), receiver(std::move(receiver)) {
+    : QObject(parent), receiver(std::move(receiver)), retryTimer(this) {
     // A waiting path is looked at again now and then: a dialog's caller returning from its event
     // loop sends no event of its own.
     retryTimer.setInterval(100);

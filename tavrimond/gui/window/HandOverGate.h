@@ -47,7 +47,8 @@ private:
     // The event loop level the GUI thread must be back at: the one a modal window awaited by its
     // caller was shown from. Nothing passes from a loop nested deeper.
     int returnLevel = std::numeric_limits<int>::max();
-    QTimer retryTimer;
+    QTimer retryTimer; // a child of the gate, so that a test can follow its looks
+
 };
 
 } // namespace tavrimond

@@ -6,6 +6,7 @@
 #include "tests/support/EventLoopWaits.h"
 #include <QDialog>
 #include <QMessageBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,6 +17,17 @@ namespace {
 
 class HandOverGateTest : public ::testing::Test {
 protected:
+    // Lets the gate look at its waiting path again, on its own timer, at least `times` times:
+    // a path it would let through too early goes through in one of these looks.
+    void letTheGateLookAgain(int times = 3) {
+        auto* looks = gate.findChild<QTimer*>();
+        ASSERT_NE(looks, nullptr);
+        ASSERT_TRUE(looks->isActive());
+        QSignalSpy seen(looks, &QTimer::timeout);
+        // A gate that lets the path through stops looking: the events then tell the fault.
+        ASSERT_TRUE_WITHIN(seen.count() >= times || !looks->isActive(), 60000);
+    }
+
     QStringList events;
     HandOverGate gate{[this](const QString& path) { events << "received " + path; }};
 };
@@ -37,14 +49,14 @@ TEST_F(HandOverGateTest, AQuestionHoldsThePathUntilItsCallerHasTheAnswerAndTheLa
             box.done(QMessageBox::Yes);
             // The box is gone, but its loop has not returned to the caller: a slow return must
             // not let the path through in between.
-            QTest::qWait(400);
+            letTheGateLookAgain();
             events << "closed";
         });
         box.exec();
         events << "answered";
     });
+    // The box's loop and its caller have returned by the time this loop looks again.
     ASSERT_TRUE_WITHIN(events.size() >= 4, 10000);
-    QTest::qWait(300);
     EXPECT_EQ(events, QStringList({"offered", "closed", "answered", "received second.tavrimond"}))
         << events.join(", ").toStdString();
     EXPECT_FALSE(gate.isHolding());
@@ -56,7 +68,7 @@ TEST_F(HandOverGateTest, APathArrivingBetweenTheAnswerAndItsCallerWaitsForTheCal
         QTimer::singleShot(0, &box, [this, &box] {
             box.done(QMessageBox::Yes);
             gate.offer("late.tavrimond");
-            QTest::qWait(400);
+            letTheGateLookAgain();
             events << "closed";
         });
         box.exec();
@@ -78,7 +90,7 @@ TEST_F(HandOverGateTest, NestedQuestionsHoldThePathUntilTheOutermostHasBeenAnswe
             });
             inner.exec();
             // Still under the outer question.
-            QTest::qWait(400);
+            letTheGateLookAgain();
             events << "inner answered";
             outer.done(QMessageBox::Yes);
         });

@@ -1,6 +1,7 @@
 // The main window as the user meets it: menus and tool bars, the project reaching every view and
 // action after New and Open, and the questions before unsaved work is dropped.
 #include "tavrimond/gui/window/TavrimondWindow.h"
+#include "tavrimond/gui/window/HandOverGate.h"
 
 #include "common/gui/RecentFilesMenu.h"
 #include "data/DataSerializer.h"
@@ -336,7 +337,9 @@ TEST_F(TavrimondWindowTest, AHandOverWaitsForTheOpenFileDialog) {
             EXPECT_EQ(window->getImageListViewModel()->rowCount(), 8);
             EXPECT_EQ(recentFiles().value(0), eightViews);
         } else {
-            QTest::qWait(300);
+            // The wait above returned once the question's loop and the hand-over had returned:
+            // nothing is left to happen.
+            EXPECT_FALSE(window->findChild<HandOverGate*>()->isHolding());
             EXPECT_EQ(window->getProject(), before);
             EXPECT_EQ(window->getImageListViewModel()->rowCount(), 1);
         }
