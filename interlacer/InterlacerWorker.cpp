@@ -164,6 +164,25 @@ std::uint8_t InterlacerWorker::subdivisions(bool autoBlend, qsizetype imageCount
     return static_cast<std::uint8_t>(std::min<qsizetype>(q, 255));
 }
 
+DefaultInterlacerBuilder::ObjectBuilder InterlacerWorker::windowBuilder(const InterlacerWorkerPayload& payload,
+                                                                        Canvas* canvas,
+                                                                        const Window<unsigned int>& window,
+                                                                        const QStringList& files,
+                                                                        std::uint8_t subdivisions) {
+    DefaultInterlacerBuilder::ObjectBuilder builder;
+    builder.canvas = canvas;
+    builder.verticalLenses = payload.lensOrientation() == 0 ? 1 : 0;
+    builder.window = window;
+    builder.files = &files;
+    builder.cellSize = payload.cellSize();
+    builder.lensSize = payload.lensSize();
+    builder.transitionWeight = payload.transitionWeight();
+    builder.transitionType = static_cast<TransitionCurve::Type>(payload.transitionType());
+    builder.sideImagesToBlend = payload.sideImagesToBlend();
+    builder.subdivisions = subdivisions;
+    return builder;
+}
+
 bool InterlacerWorker::isInterrupted() const {
     return primaryStatusController->isInterrupted() || secondaryStatusController->isInterrupted();
 }
@@ -335,18 +354,8 @@ std::expected<void, QString> InterlacerWorker::run() {
             break;
         report(*primaryStatusController, tr("Interlacing sequence %1 of %2").arg(k).arg(n),
                static_cast<unsigned char>(std::lround(k * 100.0 / n)));
-        DefaultInterlacerBuilder::ObjectBuilder builder;
-        builder.canvas = &geometry;
-        builder.verticalLenses = vertical ? 1 : 0;
-        builder.window = windowList[k - 1];
-        builder.files = &files;
-        builder.cellSize = payload.cellSize();
-        builder.lensSize = payload.lensSize();
-        builder.transitionWeight = payload.transitionWeight();
-        builder.transitionType = static_cast<TransitionCurve::Type>(payload.transitionType());
-        builder.sideImagesToBlend = payload.sideImagesToBlend();
-        builder.subdivisions = subdivisionCount;
-        std::unique_ptr<Interlacer> interlacer = builder.build();
+        std::unique_ptr<Interlacer> interlacer =
+            windowBuilder(payload, &geometry, windowList[k - 1], files, subdivisionCount).build();
         interlacer->setStatusController(secondaryStatusController);
         const std::vector<double> weights = interlacer->columnWeights();
         if (isInterrupted())

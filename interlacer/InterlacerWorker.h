@@ -7,6 +7,7 @@
 #include "common/StatusController.h"
 #include "common/geometry/Window.h"
 #include "interlacer/BandedPrintWriter.h"
+#include "interlacer/DefaultInterlacerBuilder.h"
 #include "interlacer/InterlacerWorkerPayload.h"
 
 #include <QObject>
@@ -58,6 +59,11 @@ public:
     // Horizontal sub-pixels per pixel: with auto-blend, the number of views per pixel of one lens
     // when above 1, kept within 1..255.
     static std::uint8_t subdivisions(bool autoBlend, qsizetype imageCount, unsigned int pixelsPerLens);
+    // What builds the interlacer of one window of the payload's print on the canvas; `files`
+    // must stay alive while it builds.
+    static DefaultInterlacerBuilder::ObjectBuilder windowBuilder(const InterlacerWorkerPayload& payload,
+                                                                 Canvas* canvas, const Window<unsigned int>& window,
+                                                                 const QStringList& files, std::uint8_t subdivisions);
 
 public slots:
     void start();

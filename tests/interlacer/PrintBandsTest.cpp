@@ -113,19 +113,10 @@ std::expected<void, QString> wholeCanvasJob(const InterlacerWorkerPayload& paylo
     Canvas canvas(width, canvasHeight, hres, vres);
     const double pixelsPerLens = std::ceil(hres * payload.cellSize());
     for (const auto& window : InterlacerWorker::windows(margin, payload.rows(), payload.cols())) {
-        DefaultInterlacerBuilder::ObjectBuilder builder;
-        builder.canvas = &canvas;
-        builder.verticalLenses = vertical ? 1 : 0;
-        builder.window = window;
-        builder.files = &files;
-        builder.cellSize = payload.cellSize();
-        builder.lensSize = payload.lensSize();
-        builder.transitionWeight = payload.transitionWeight();
-        builder.transitionType = static_cast<TransitionCurve::Type>(payload.transitionType());
-        builder.sideImagesToBlend = payload.sideImagesToBlend();
-        builder.subdivisions =
+        const auto subdivisions =
             InterlacerWorker::subdivisions(payload.autoBlendEnabled(), files.size(), unsigned(pixelsPerLens));
-        if (auto done = builder.build()->interlace(); !done)
+        if (auto done = InterlacerWorker::windowBuilder(payload, &canvas, window, files, subdivisions).build()->interlace();
+            !done)
             return done;
     }
     if (margin.x > 0 || margin.y > 0) {
