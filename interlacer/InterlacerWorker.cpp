@@ -164,11 +164,10 @@ std::uint8_t InterlacerWorker::subdivisions(bool autoBlend, qsizetype imageCount
     return static_cast<std::uint8_t>(std::min<qsizetype>(q, 255));
 }
 
-DefaultInterlacerBuilder::ObjectBuilder InterlacerWorker::windowBuilder(const InterlacerWorkerPayload& payload,
-                                                                        Canvas* canvas,
-                                                                        const Window<unsigned int>& window,
-                                                                        const QStringList& files,
-                                                                        std::uint8_t subdivisions) {
+DefaultInterlacerBuilder::ObjectBuilder
+InterlacerWorker::windowBuilder(const InterlacerWorkerPayload& payload, Canvas* canvas,
+                                const Window<unsigned int>& window, const QStringList& files,
+                                std::uint8_t subdivisions) {
     DefaultInterlacerBuilder::ObjectBuilder builder;
     builder.canvas = canvas;
     builder.verticalLenses = payload.lensOrientation() == 0 ? 1 : 0;

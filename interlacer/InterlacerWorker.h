@@ -61,9 +61,9 @@ public:
     static std::uint8_t subdivisions(bool autoBlend, qsizetype imageCount, unsigned int pixelsPerLens);
     // What builds the interlacer of one window of the payload's print on the canvas; `files`
     // must stay alive while it builds.
-    static DefaultInterlacerBuilder::ObjectBuilder windowBuilder(const InterlacerWorkerPayload& payload,
-                                                                 Canvas* canvas, const Window<unsigned int>& window,
-                                                                 const QStringList& files, std::uint8_t subdivisions);
+    static DefaultInterlacerBuilder::ObjectBuilder
+    windowBuilder(const InterlacerWorkerPayload& payload, Canvas* canvas, const Window<unsigned int>& window,
+                  const QStringList& files, std::uint8_t subdivisions);
 
 public slots:
     void start();

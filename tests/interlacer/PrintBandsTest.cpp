@@ -115,7 +115,9 @@ std::expected<void, QString> wholeCanvasJob(const InterlacerWorkerPayload& paylo
     for (const auto& window : InterlacerWorker::windows(margin, payload.rows(), payload.cols())) {
         const auto subdivisions =
             InterlacerWorker::subdivisions(payload.autoBlendEnabled(), files.size(), unsigned(pixelsPerLens));
-        if (auto done = InterlacerWorker::windowBuilder(payload, &canvas, window, files, subdivisions).build()->interlace();
+        if (auto done = InterlacerWorker::windowBuilder(payload, &canvas, window, files, subdivisions)
+                            .build()
+                            ->interlace();
             !done)
             return done;
     }
