@@ -17,8 +17,9 @@
 
 #include <array>
 #include <atomic>
-#include <vector>
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace tavrimond {
 
@@ -110,16 +111,17 @@ MagickLib::Image* allocateBlack(unsigned int width, unsigned int height) {
     if (std::uint64_t(width) * height >= (std::uint64_t(1) << 22)) {
         if (blackenInParallel(raw))
             return raw;
-        qCritical().noquote() << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height);
+        qCritical().noquote()
+            << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height);
         MagickLib::DestroyImage(raw);
         return nullptr;
     }
     MagickLib::ExceptionInfo exception;
     MagickLib::GetExceptionInfo(&exception);
     if (MagickLib::SetImageEx(raw, OpaqueOpacity, &exception) != MagickPass) {
-        qCritical().noquote() << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height)
-                              << "\n"
-                              << (exception.reason != nullptr ? QString::fromUtf8(exception.reason) : QString());
+        qCritical().noquote()
+            << QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height) << "\n"
+            << (exception.reason != nullptr ? QString::fromUtf8(exception.reason) : QString());
         MagickLib::DestroyExceptionInfo(&exception);
         MagickLib::DestroyImage(raw);
         return nullptr;
@@ -154,7 +156,8 @@ Image::Image(unsigned int width, unsigned int height, double xResolution, double
             if (MagickLib::Image* raw = allocateBlack(width, height))
                 image = Magick::Image(raw);
             else
-                recordFailure(QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height));
+                recordFailure(
+                    QStringLiteral("Error creating image of %1 x %2 pixels").arg(width).arg(height));
         }
         image.resolutionUnits(Magick::PixelsPerInchResolution);
         image.xResolution(xResolution);
@@ -242,7 +245,8 @@ void Image::setColor(const Window<unsigned int>& window, const Color& color) {
     fill(window.getX(), window.getY(), width, height, color);
 }
 
-void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height, const Color& color) {
+void Image::fill(unsigned int x, unsigned int y, unsigned int width, unsigned int height,
+                 const Color& color) {
     if (width == 0 || height == 0)
         return;
     try {
@@ -308,7 +312,8 @@ void Image::setFontSize(unsigned int size) {
     }
 }
 
-void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width, unsigned int height) {
+void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                     unsigned int height) {
     try {
         image.annotate(text.toUtf8().toStdString(),
                        Magick::Geometry(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y)),
@@ -318,21 +323,74 @@ void Image::annotate(const QString& text, unsigned int x, unsigned int y, unsign
     }
 }
 
-void Image::annotateOutlined(const QString& text, unsigned int x, unsigned int y, unsigned int width,
-                             unsigned int height, double outline) {
+std::optional<Window<unsigned int>> Image::textBounds(const QString& text, unsigned int x, unsigned int y,
+                                                      unsigned int width, unsigned int height) {
+    // The text drawn in white on a black copy of this image, which keeps its font, size and
+    // resolution: the same annotate call places the glyphs exactly where it places them here.
+    const unsigned int right = std::min(getWidth(), x + width);
+    const unsigned int bottom = std::min(getHeight(), y + height);
+    if (x >= right || y >= bottom)
+        return std::nullopt;
+    Image mask;
+    mask.image = image;
+    mask.setColor(Color());
     try {
-        const std::string utf8 = text.toUtf8().toStdString();
-        const Magick::Geometry box(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y));
-        // A stroke runs along the middle of the glyphs' edges: twice the outline puts `outline`
-        // pixels of white outside them. The black glyphs are then drawn over it, without a stroke.
-        image.fillColor(Magick::Color("white"));
-        image.strokeColor(Magick::Color("white"));
-        image.strokeWidth(2 * outline);
-        image.annotate(utf8, box, Magick::CenterGravity);
+        mask.image.strokeColor(Magick::Color());
+        mask.image.strokeWidth(0);
+        mask.image.fillColor(Magick::Color("white"));
+        mask.image.annotate(text.toUtf8().toStdString(),
+                            Magick::Geometry(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y)),
+                            Magick::CenterGravity);
+    } catch (const std::exception& e) {
+        mask.recordException(QStringLiteral("Error annotating image"), e);
+    }
+    unsigned int inkLeft = right, inkRight = 0, inkTop = bottom, inkBottom = 0;
+    PixelCacheView view(mask);
+    for (unsigned int row = y; row < bottom && !mask.hasFailed(); ++row) {
+        const MagickLib::PixelPacket* p = view.read(x, row, right - x, 1);
+        if (p == nullptr) {
+            mask.recordFailure(QStringLiteral("Error annotating image"), view.error());
+            break;
+        }
+        for (unsigned int column = x; column < right; ++column) {
+            if (p[column - x].red == 0)
+                continue;
+            inkLeft = std::min(inkLeft, column);
+            inkRight = std::max(inkRight, column);
+            inkTop = std::min(inkTop, row);
+            inkBottom = std::max(inkBottom, row);
+        }
+    }
+    if (mask.hasFailed()) {
+        if (!hasFailed())
+            error = mask.getError();
+        return std::nullopt;
+    }
+    if (inkLeft > inkRight)
+        return std::nullopt;
+    return Window<unsigned int>(inkLeft, inkTop, inkRight - inkLeft + 1, inkBottom - inkTop + 1);
+}
+
+void Image::annotateOnWhite(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                            unsigned int height, double margin) {
+    if (const auto ink = textBounds(text, x, y, width, height)) {
+        // Whole pixels, at least `margin` of them, clipped to the box.
+        const long grow = std::lround(std::ceil(std::max(0.0, margin)));
+        const long left = std::max(long(x), long(ink->getX()) - grow);
+        const long top = std::max(long(y), long(ink->getY()) - grow);
+        const long right = std::min(long(x) + long(width), long(ink->getX() + ink->getWidth()) + grow);
+        const long bottom = std::min(long(y) + long(height), long(ink->getY() + ink->getHeight()) + grow);
+        setColor(Window<unsigned int>(unsigned(left), unsigned(top), unsigned(right - left),
+                                      unsigned(bottom - top)),
+                 Color(1.0, 1.0, 1.0));
+    }
+    try {
         image.strokeColor(Magick::Color());
         image.strokeWidth(0);
         image.fillColor(Magick::Color("black"));
-        image.annotate(utf8, box, Magick::CenterGravity);
+        image.annotate(text.toUtf8().toStdString(),
+                       Magick::Geometry(width, height, static_cast<ssize_t>(x), static_cast<ssize_t>(y)),
+                       Magick::CenterGravity);
     } catch (const std::exception& e) {
         recordException(QStringLiteral("Error annotating image"), e);
     }
@@ -379,7 +437,8 @@ double Image::getYResolution() const {
 bool Image::load(const QString& path) {
     const auto result = read(path);
     if (!result)
-        qCritical().noquote() << QStringLiteral("Error reading image file \"%1\": %2").arg(path, result.error());
+        qCritical().noquote()
+            << QStringLiteral("Error reading image file \"%1\": %2").arg(path, result.error());
     return result.has_value();
 }
 
@@ -460,24 +519,25 @@ std::expected<void, QString> Image::encodeStrips(std::shared_ptr<StatusControlle
                                                  const PngStripWriter::Sink& sink) const {
     const unsigned int width = getWidth();
     const unsigned int height = getHeight();
-    tavrimond::PngStripWriter writer(
-        width, height,
-        [this, width](unsigned int first, unsigned int count, std::uint8_t* rgb) -> std::expected<void, QString> {
-            PixelCacheView view(*this);
-            for (unsigned int r = 0; r < count; ++r) {
-                const MagickLib::PixelPacket* p = view.read(0, first + r, width, 1);
-                if (p == nullptr)
-                    return std::unexpected(view.error());
-                std::uint8_t* out = rgb + std::size_t(r) * width * 3;
-                // The 16-bit quanta cut to 8 bits as GraphicsMagick cuts them.
-                for (unsigned int x = 0; x < width; ++x) {
-                    out[3 * x] = ScaleQuantumToChar(p[x].red);
-                    out[3 * x + 1] = ScaleQuantumToChar(p[x].green);
-                    out[3 * x + 2] = ScaleQuantumToChar(p[x].blue);
-                }
-            }
-            return {};
-        });
+    tavrimond::PngStripWriter writer(width, height,
+                                     [this, width](unsigned int first, unsigned int count,
+                                                   std::uint8_t* rgb) -> std::expected<void, QString> {
+                                         PixelCacheView view(*this);
+                                         for (unsigned int r = 0; r < count; ++r) {
+                                             const MagickLib::PixelPacket* p =
+                                                 view.read(0, first + r, width, 1);
+                                             if (p == nullptr)
+                                                 return std::unexpected(view.error());
+                                             std::uint8_t* out = rgb + std::size_t(r) * width * 3;
+                                             // The 16-bit quanta cut to 8 bits as GraphicsMagick cuts them.
+                                             for (unsigned int x = 0; x < width; ++x) {
+                                                 out[3 * x] = ScaleQuantumToChar(p[x].red);
+                                                 out[3 * x + 1] = ScaleQuantumToChar(p[x].green);
+                                                 out[3 * x + 2] = ScaleQuantumToChar(p[x].blue);
+                                             }
+                                         }
+                                         return {};
+                                     });
     writer.setStatusController(std::move(controller));
     if (const auto resolution = pngResolution())
         writer.setResolution(*resolution);
@@ -490,8 +550,8 @@ std::optional<PngStream::Resolution> Image::pngResolution() const {
     if (raw == nullptr || !(raw->x_resolution > 0) || !(raw->y_resolution > 0))
         return std::nullopt;
     if (raw->units == MagickLib::PixelsPerInchResolution)
-        return PngStream::Resolution{PngStream::perMetre(raw->x_resolution), PngStream::perMetre(raw->y_resolution),
-                                     1};
+        return PngStream::Resolution{PngStream::perMetre(raw->x_resolution),
+                                     PngStream::perMetre(raw->y_resolution), 1};
     if (raw->units == MagickLib::PixelsPerCentimeterResolution)
         return PngStream::Resolution{PngStream::perMetre(raw->x_resolution * 2.54),
                                      PngStream::perMetre(raw->y_resolution * 2.54), 1};

@@ -45,11 +45,17 @@ public:
     void rotate(double degrees);
     void setFont(const QString& font);
     void setFontSize(unsigned int size);
-    void annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width, unsigned int height);
-    // annotate in black over a white outline `outline` pixels wide around every glyph, so that
-    // the text stays readable over dark and light pixels alike.
-    void annotateOutlined(const QString& text, unsigned int x, unsigned int y, unsigned int width,
-                          unsigned int height, double outline);
+    void annotate(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                  unsigned int height);
+    // annotate in black on one white rectangle: the text's inked bounds grown by `margin` pixels
+    // on every side, so that the text reads as one over dark and light pixels alike and nothing
+    // behind it shows between its glyphs.
+    void annotateOnWhite(const QString& text, unsigned int x, unsigned int y, unsigned int width,
+                         unsigned int height, double margin);
+    // The pixels that annotate would ink for the text in this box, with the image's font and
+    // size; none when it inks nothing.
+    std::optional<Window<unsigned int>> textBounds(const QString& text, unsigned int x, unsigned int y,
+                                                   unsigned int width, unsigned int height);
     void setDepth(std::uint8_t depth);
     void setCompression(std::uint8_t quality);
     void setResolution(double x, double y);

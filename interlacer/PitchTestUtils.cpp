@@ -51,12 +51,12 @@ QString pitchLabel(double size) {
 }
 
 void drawPitchLabel(Canvas& strip, double size, unsigned int fontSize) {
-    // Font points per pixel of the outline: wide enough to part a decimal point from a black
-    // band beside it, narrow enough to hide little of the bands around the figures.
-    constexpr double OUTLINE_PER_POINT = 4.0;
+    // Font points per pixel of white around the figures: wide enough to part a decimal point from
+    // a black band beside it, narrow enough to hide little of the bands around the label.
+    constexpr double MARGIN_PER_POINT = 4.0;
     strip.setFontSize(fontSize);
-    strip.annotateOutlined(pitchLabel(size), 0, 0, strip.getWidth(), strip.getHeight(),
-                           std::max(1.0, fontSize / OUTLINE_PER_POINT));
+    strip.annotateOnWhite(pitchLabel(size), 0, 0, strip.getWidth(), strip.getHeight(),
+                          std::max(1.0, fontSize / MARGIN_PER_POINT));
 }
 
 QString number(double value) {

@@ -38,8 +38,8 @@ std::expected<void, QString> interlaceStrip(Canvas& canvas, std::unique_ptr<Imag
 QString pitchLabel(double size);
 
 // Writes the pitch of a lens or cell size in the middle of the whole strip at the font size:
-// black figures on a white outline, so that figures and decimal points stay apart from the
-// black bands they cross.
+// black figures on one white ground around them all, so that figures and decimal points stay
+// apart from the black bands they cross and no band shows between them.
 void drawPitchLabel(Canvas& strip, double size, unsigned int fontSize);
 
 // A double in its shortest form that reads back exactly, for the log.

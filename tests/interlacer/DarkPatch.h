@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <cstddef>
 #include <vector>
@@ -14,6 +15,7 @@ namespace tavrimond::testing {
 struct DarkPatch {
     int size = 0;
     bool reachesTopOrBottom = false;
+    QRect bounds;
 };
 
 // The pixels `dark` accepts that are connected to `from` (diagonals included) inside the area,
@@ -34,6 +36,7 @@ DarkPatch darkPatch(const QImage& image, QPoint from, const QRect& area, std::ve
             continue;
         seen[at] = true;
         ++patch.size;
+        patch.bounds |= QRect(p, QSize(1, 1));
         patch.reachesTopOrBottom = patch.reachesTopOrBottom || p.y() == area.top() || p.y() == area.bottom();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)

@@ -6,6 +6,7 @@
 #include "interlacer/PitchTestLayout.h"
 #include "interlacer/PitchTestUtils.h"
 #include "tests/interlacer/DarkPatch.h"
+#include "tests/interlacer/LabelGround.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace tavrimond;
@@ -253,6 +255,21 @@ TEST_F(MechanicalPitchTestChart, LabelFiguresStayApartFromTheBlackThirdsTheyCros
             }
         }
         EXPECT_GT(figurePixels, 20) << "strip " << i + 1;
+    }
+}
+
+TEST_F(MechanicalPitchTestChart, EachLabelStandsOnOneUnbrokenWhiteGround) {
+    // 10 to 12 lenses per inch, and 40 to 53.5 with "41.500" among the labels and lenses of 7.5
+    // to 5.6 pixels, black thirds crossing every figure.
+    for (const auto& [start, end] : {std::pair{START, END}, std::pair{1.0 / 40, 1.0 / 53.5}}) {
+        const QImage image = chartPixels(start, end);
+        ASSERT_FALSE(image.isNull());
+        const PitchTestLayout layout(1000, 510);
+        for (unsigned int i = 0; i < 10; ++i) {
+            const QRect strip(10, int(layout.stripY(i)), 980, int(layout.stripHeight()));
+            EXPECT_EQ(tavrimond::testing::labelGroundFault(image, strip, isDark).toStdString(), "")
+                << "pitch " << 1 / start << " to " << 1 / end << ", strip " << i + 1;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "interlacer/OpticalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
 #include "tests/interlacer/DarkPatch.h"
+#include "tests/interlacer/LabelGround.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
+#include <utility>
 #include <vector>
 
 using namespace tavrimond;
@@ -195,17 +198,13 @@ TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTh
     // The dark stripes run the strip's whole height, so a figure that touches one reaches the
     // strip's edges with it. Every glyph of a label ("10.000" .. "12.000": five figures and the
     // point) must stand apart: a patch of dark pixels of its own inside the strip.
-    const QString folder = QDir::temp().filePath(QStringLiteral("tavrimond-pitch-charts"));
-    QDir().mkpath(folder);
     for (const ColorImageType type : {ColorImageType::BLACK_AND_WHITE, ColorImageType::COLOR}) {
-        const char* name = type == ColorImageType::COLOR ? "colour" : "black-and-white";
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(type == ColorImageType::COLOR ? "colour" : "black and white");
         QTemporaryDir dir;
         Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
         OpticalPitchTest test(START, END, type);
         ASSERT_TRUE(test.generate(canvas));
         const QImage image = pixelsOf(canvas, dir);
-        image.save(QDir(folder).filePath(QStringLiteral("optical-%1.png").arg(name)));
         const PitchTestLayout layout(1000, 510);
         for (unsigned int i = 0; i < 10; ++i) {
             SCOPED_TRACE(QString("strip %1").arg(i + 1).toStdString());
@@ -228,6 +227,32 @@ TEST_F(OpticalPitchTestChart, LabelFiguresAndPointsStayApartFromTheDarkStripesTh
             }
             EXPECT_GE(glyphs, 6);
             EXPECT_GE(point, 1);
+        }
+        if (HasFailure()) {
+            // Kept to be looked at: the chart this test read.
+            dir.setAutoRemove(false);
+            std::cout << "chart kept in " << dir.filePath(QStringLiteral("canvas.png")).toStdString() << "\n";
+        }
+    }
+}
+
+TEST_F(OpticalPitchTestChart, EachLabelStandsOnOneUnbrokenWhiteGround) {
+    // 10 to 12 cells per inch, and 40 to 53.5 with "41.500" among the labels and cells of 7.5 to
+    // 5.6 pixels, dark stripes crossing every figure.
+    for (const ColorImageType type : {ColorImageType::BLACK_AND_WHITE, ColorImageType::COLOR}) {
+        for (const auto& [start, end] : {std::pair{START, END}, std::pair{1.0 / 40, 1.0 / 53.5}}) {
+            QTemporaryDir dir;
+            Canvas canvas(1000, 510, RESOLUTION, RESOLUTION);
+            OpticalPitchTest test(start, end, type);
+            ASSERT_TRUE(test.generate(canvas));
+            const QImage image = pixelsOf(canvas, dir);
+            const PitchTestLayout layout(1000, 510);
+            for (unsigned int i = 0; i < 10; ++i) {
+                const QRect strip(10, int(layout.stripY(i)), 980, int(layout.stripHeight()));
+                EXPECT_EQ(tavrimond::testing::labelGroundFault(image, strip, isDark).toStdString(), "")
+                    << (type == ColorImageType::COLOR ? "colour" : "black and white") << ", pitch "
+                    << 1 / start << " to " << 1 / end << ", strip " << i + 1;
+            }
         }
     }
 }
