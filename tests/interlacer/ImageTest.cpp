@@ -20,7 +20,8 @@ namespace {
 // GraphicsMagick refuses images of more pixels than this while the object lives.
 class PixelLimit {
 public:
-    explicit PixelLimit(MagickLib::magick_int64_t pixels) : previous(MagickLib::GetMagickResourceLimit(MagickLib::PixelsResource)) {
+    explicit PixelLimit(MagickLib::magick_int64_t pixels)
+        : previous(MagickLib::GetMagickResourceLimit(MagickLib::PixelsResource)) {
         MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, pixels);
     }
     ~PixelLimit() { MagickLib::SetMagickResourceLimit(MagickLib::PixelsResource, previous); }
@@ -102,6 +103,43 @@ TEST_F(ImageTest, WindowFillIsClippedAndLeavesTheRestAlone) {
         }
 }
 
+TEST_F(ImageTest, TextOnWhiteStandsOnOneRectangleAroundItsInkInsideItsBox) {
+    // A box away from the corner: the ground and the glyphs land where annotate puts them in it.
+    Image image(200, 60, 300, 300);
+    image.setFontSize(20);
+    const auto ink = image.textBounds("41.500", 30, 10, 140, 40);
+    ASSERT_TRUE(ink);
+    EXPECT_NEAR(ink->getX() + ink->getWidth() / 2.0, 100, 3);
+    EXPECT_NEAR(ink->getY() + ink->getHeight() / 2.0, 30, 4);
+    image.annotateOnWhite("41.500", 30, 10, 140, 40, 2.5);
+    EXPECT_FALSE(image.hasFailed());
+    // Three pixels of white around the ink (2.5 rounded up); black beyond, nothing outside the box.
+    const int left = int(ink->getX()) - 3, right = int(ink->getX() + ink->getWidth()) + 2;
+    const int top = int(ink->getY()) - 3, bottom = int(ink->getY() + ink->getHeight()) + 2;
+    int dark = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Color c = image.getColor(x, y);
+            const bool ground = x >= left && x <= right && y >= top && y <= bottom;
+            if (!ground)
+                ASSERT_EQ(c, Color()) << x << ", " << y;
+            else if (x == left || x == right || y == top || y == bottom)
+                ASSERT_EQ(c, Color(1, 1, 1)) << x << ", " << y;
+            dark += ground && c.r < 0.25;
+        }
+    }
+    EXPECT_GT(dark, 40);
+
+    // A text that inks nothing leaves the image as it was.
+    Image blank(20, 10);
+    EXPECT_FALSE(blank.textBounds("   ", 0, 0, 20, 10));
+    blank.annotateOnWhite("   ", 0, 0, 20, 10, 3);
+    EXPECT_FALSE(blank.hasFailed());
+    for (unsigned int y = 0; y < 10; ++y)
+        for (unsigned int x = 0; x < 20; ++x)
+            ASSERT_EQ(blank.getColor(x, y), Color()) << x << ", " << y;
+}
+
 TEST_F(ImageTest, CompositeReplacesTheCoveredPixelsAndClips) {
     Image target(5, 5);
     target.setColor(Color(0, 0, 1));
@@ -111,7 +149,8 @@ TEST_F(ImageTest, CompositeReplacesTheCoveredPixelsAndClips) {
     for (unsigned int y = 0; y < 5; ++y)
         for (unsigned int x = 0; x < 5; ++x) {
             const bool covered = x >= 3 && y >= 4;
-            ASSERT_EQ(target.getColor(x, y), covered ? source.getColor(0, 0) : Color(0, 0, 1)) << x << "," << y;
+            ASSERT_EQ(target.getColor(x, y), covered ? source.getColor(0, 0) : Color(0, 0, 1))
+                << x << "," << y;
         }
 }
 
@@ -189,7 +228,8 @@ TEST_F(ImageTest, SaveAndScaleReportProgressToTheirController) {
     Image image(64, 64);
     auto controller = std::make_shared<StatusController>();
     std::vector<Status> statuses;
-    QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) { statuses.push_back(s); });
+    QObject::connect(controller.get(), &StatusController::status,
+                     [&](const Status& s) { statuses.push_back(s); });
     image.scale(32, 16, controller);
     EXPECT_EQ(image.getWidth(), 32u);
     EXPECT_EQ(image.getHeight(), 16u);
