@@ -13,7 +13,9 @@ public:
     DoubleValidator(double bottom, double top, int decimals, QObject* parent = nullptr);
 
     // Empty input is Acceptable; anything else is judged by a standard validator with the
-    // bounds, the decimals and the default locale of the moment of construction.
+    // bounds, the decimals and the default locale of the moment of construction, group
+    // separators refused. A separator the locale does not take as decimal point gives
+    // Intermediate, so that it stays visible and the text is refused rather than misread.
     State validate(QString& input, int& position) const override;
 
 private:

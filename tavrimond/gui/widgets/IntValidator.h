@@ -11,7 +11,9 @@ class IntValidator : public QValidator {
 public:
     IntValidator(int bottom, int top, QObject* parent = nullptr);
 
-    // Empty input is Acceptable; anything else is judged by a standard validator.
+    // Empty input is Acceptable; anything else is judged by a standard validator in the default
+    // locale of the moment of construction, group separators refused. Any separator, decimal
+    // point included, gives Intermediate: "1.000" stays visible and is refused, never 1000.
     State validate(QString& input, int& position) const override;
 
 private:

@@ -1,11 +1,15 @@
-// Side-panel scroll area whose width follows its content.
+// Side-panel scroll area whose width follows its content and whose fields leave it the wheel.
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
+
+#include "tavrimond/gui/widgets/WheelFocusGuard.h"
 
 #include <QScrollBar>
 
 namespace tavrimond {
 
-SidebarScrollArea::SidebarScrollArea(QWidget* parent) : QScrollArea(parent) {}
+SidebarScrollArea::SidebarScrollArea(QWidget* parent) : QScrollArea(parent) {
+    new WheelFocusGuard(this);
+}
 
 void SidebarScrollArea::resizeEvent(QResizeEvent* event) {
     if (QWidget* content = widget()) {

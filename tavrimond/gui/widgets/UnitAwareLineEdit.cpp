@@ -4,6 +4,7 @@
 #include "common/SessionProperties.h"
 #include "common/SessionSettings.h"
 #include "tavrimond/gui/widgets/DoubleValidator.h"
+#include "tavrimond/gui/widgets/ForeignSeparators.h"
 
 namespace tavrimond {
 
@@ -24,8 +25,7 @@ QString formatValue(double x, int decimals, const QLocale& locale) {
 
 UnitAwareLineEdit::UnitAwareLineEdit(QWidget* parent) : QLineEdit(parent) {
     if (SessionSettings* settings = SessionSettings::instance()) {
-        unit = LengthUnitData::getByName(
-            settings->value(SessionProperties::Options::LENGTH_UNIT).toString());
+        unit = LengthUnitData::getByName(settings->value(SessionProperties::Options::LENGTH_UNIT).toString());
         connect(settings, &SessionSettings::valueChanged, this, &UnitAwareLineEdit::onSettingChanged);
     }
     applyUnit();
@@ -54,8 +54,9 @@ void UnitAwareLineEdit::setValue(const QString& value) {
 QString UnitAwareLineEdit::value() const {
     if (text().isEmpty())
         return QString();
+    // Read as the validator judges: a group separator makes no number of the text.
     bool ok = false;
-    const double shown = QLocale().toDouble(text(), &ok);
+    const double shown = ForeignSeparators::refusingGroups(QLocale()).toDouble(text(), &ok);
     if (!ok)
         return QString();
     return QString::number(unit->toInches(shown), 'g', 10);
@@ -73,9 +74,9 @@ void UnitAwareLineEdit::applyUnit() {
     if (previous && previous->parent() == this)
         delete previous;
     const QLocale locale;
-    setPlaceholderText(QStringLiteral("%1 - %2")
-                           .arg(formatValue(unit->fromInches(placeholderMinimum), decimals, locale),
-                                formatValue(unit->fromInches(placeholderMaximum), decimals, locale)));
+    setPlaceholderText(
+        QStringLiteral("%1 - %2").arg(formatValue(unit->fromInches(placeholderMinimum), decimals, locale),
+                                      formatValue(unit->fromInches(placeholderMaximum), decimals, locale)));
 }
 
 void UnitAwareLineEdit::onSettingChanged(const QString& key, const QVariant& value) {

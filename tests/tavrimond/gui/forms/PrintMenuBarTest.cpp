@@ -2,9 +2,11 @@
 // columns, the transition slider, the unit switch, and showing a project without changing it.
 #include "tavrimond/gui/forms/PrintMenuBar.h"
 #include "tavrimond/gui/themes/ThemeUtils.h"
+#include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
 
 #include "FormsTestSupport.h"
+#include "tests/support/WheelTurns.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QSpinBox>
@@ -63,6 +66,49 @@ TEST(PrintMenuBarTest, NumbersAreTypedAndShownInTheUsersLocale) {
     EXPECT_EQ(data.count(), 2);
 }
 
+// The other locale's decimal mark, typed and followed by Tab, is refused and stays in sight:
+// the size keeps its value instead of becoming ten times larger.
+TEST(PrintMenuBarTest, TheOtherDecimalMarkIsRefusedNotReadAsAGroup) {
+    const struct {
+        const char* locale;
+        const char* field;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"en_US", "widthField", "4,5", "4"},
+        {"de_DE", "heightField", "2.5", "4"},
+        {"de_DE", "heightField", "2,5", "2.5"},
+        {"en_US", "opticalPitchField", "40,040", "4"},
+        {"de_DE", "horizontalResolutionField", "1.000", "4"},
+    };
+    for (const auto& c : cases) {
+        QLocale locale(c.locale);
+        locale.setNumberOptions(QLocale::RejectGroupSeparator);
+        formtest::ScopedLocale scoped(locale);
+        Panel p;
+        p.print->setWidth("4");
+        p.print->setHeight("4");
+        p.print->setOpticalPitch("4");
+        p.print->setHorizontalResolution("4");
+        p.panel.show();
+        p.panel.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p.panel));
+        auto* edit = p.field<QLineEdit>(c.field);
+        edit->setFocus(Qt::TabFocusReason);
+        edit->selectAll();
+        QTest::keyClicks(edit, c.typed);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        const std::string label = std::string(c.locale) + " " + c.field + " " + c.typed;
+        EXPECT_FALSE(edit->hasFocus()) << label;
+        EXPECT_EQ(edit->text(), QString(c.typed)) << label;
+        const QString stored = QString(c.field) == "widthField"          ? p.print->width()
+                               : QString(c.field) == "heightField"       ? p.print->height()
+                               : QString(c.field) == "opticalPitchField" ? p.print->opticalPitch()
+                                                                         : p.print->horizontalResolution();
+        EXPECT_EQ(stored, QString(c.stored)) << label;
+    }
+}
+
 TEST(PrintMenuBarTest, MarginsKeepTheContentInTheProportionsOfThePrint) {
     const struct {
         QString marginWidth;
@@ -70,11 +116,9 @@ TEST(PrintMenuBarTest, MarginsKeepTheContentInTheProportionsOfThePrint) {
         QString shown;
         int layoutSignals;
     } cases[] = {
-        {"1", "1", "0.8", "1", 1},
-        {"4", "4", "3.2", "4", 1},
+        {"1", "1", "0.8", "1", 1}, {"4", "4", "3.2", "4", 1},
         {"5", "2", "1.6", "2", 0}, // half the width: refused, the previous margin shows again
-        {"6", "2", "1.6", "2", 0},
-        {"", "", "1.6", "", 1},    // an emptied margin is stored as it is
+        {"6", "2", "1.6", "2", 0}, {"", "", "1.6", "", 1}, // an emptied margin is stored as it is
     };
     for (const auto& c : cases) {
         Panel p;
@@ -208,7 +252,7 @@ TEST(PrintMenuBarTest, ShowingAProjectNeverChangesIt) {
     print->setMarginWidth("1");
     print->setMarginHeight("3"); // not what the lock would give
     print->setMarginsPosition(MarginsPositionData::INSIDE);
-    print->setRows(20);          // beyond the spin box
+    print->setRows(20); // beyond the spin box
     print->setOpticalPitch("40.040");
     print->image()->setTransitionCurveWeight("0.25");
     print->image()->setSideImagesToBlend(5000);
@@ -224,8 +268,10 @@ TEST(PrintMenuBarTest, ShowingAProjectNeverChangesIt) {
     EXPECT_EQ(print->marginHeight(), "3");
     EXPECT_EQ(print->rows(), 20);
     EXPECT_EQ(print->image()->transitionCurveWeight(), "0.25");
-    EXPECT_EQ(p.field<QComboBox>("marginsPositionComboBox")->currentIndex(), MarginsPositionData::INSIDE.id());
-    EXPECT_EQ(p.field<QComboBox>("lensOrientationComboBox")->currentIndex(), LensOrientationData::HORIZONTAL.id());
+    EXPECT_EQ(p.field<QComboBox>("marginsPositionComboBox")->currentIndex(),
+              MarginsPositionData::INSIDE.id());
+    EXPECT_EQ(p.field<QComboBox>("lensOrientationComboBox")->currentIndex(),
+              LensOrientationData::HORIZONTAL.id());
     EXPECT_EQ(p.field<QLineEdit>("opticalPitchField")->text(), "40.040");
     EXPECT_EQ(p.field<QSpinBox>("rowsField")->value(), 10);
 }
@@ -235,7 +281,8 @@ TEST(PrintMenuBarTest, TheUnitSettingRelabelsAndConvertsTheLengths) {
     Panel p;
     p.print->setWidth("13.22");
     p.print->setMarginHeight("1");
-    const QStringList units{"widthUnitLabel", "heightUnitLabel", "marginWidthUnitLabel", "marginHeightUnitLabel"};
+    const QStringList units{"widthUnitLabel", "heightUnitLabel", "marginWidthUnitLabel",
+                            "marginHeightUnitLabel"};
     for (const QString& name : units)
         EXPECT_EQ(p.field<QLabel>(name.toLatin1())->text(), "in");
     EXPECT_EQ(p.field<QLineEdit>("widthField")->text(), "13.22");
@@ -297,12 +344,23 @@ TEST(PrintMenuBarTest, TabRunsDownThePanel) {
     Panel p;
     p.print->setCols(2); // the mechanical pitch takes part only when enabled
     p.panel.show();
-    const QStringList expected{"loadImagesButton",      "horizontalResolutionField", "verticalResolutionField",
-                               "opticalPitchField",     "widthField",                "heightField",
-                               "lensOrientationComboBox", "rowsField",               "colsField",
-                               "mechanicalPitchField",  "marginsPositionComboBox",   "marginWidthField",
-                               "marginHeightField",     "transitionSlider",          "autoBlendCheckBox",
-                               "sideImagesToBlendField", "interlaceButton"};
+    const QStringList expected{"loadImagesButton",
+                               "horizontalResolutionField",
+                               "verticalResolutionField",
+                               "opticalPitchField",
+                               "widthField",
+                               "heightField",
+                               "lensOrientationComboBox",
+                               "rowsField",
+                               "colsField",
+                               "mechanicalPitchField",
+                               "marginsPositionComboBox",
+                               "marginWidthField",
+                               "marginHeightField",
+                               "transitionSlider",
+                               "autoBlendCheckBox",
+                               "sideImagesToBlendField",
+                               "interlaceButton"};
     QStringList chain;
     QWidget* widget = p.field<QWidget>("loadImagesButton");
     for (int i = 0; i < expected.size(); ++i) {
@@ -313,4 +371,48 @@ TEST(PrintMenuBarTest, TabRunsDownThePanel) {
                  widget->objectName().startsWith("qt_"));
     }
     EXPECT_EQ(chain, expected);
+}
+
+// On a short screen the panel scrolls: wheeling down over it, without a click, scrolls it and
+// changes none of the fields that the pointer passes.
+TEST(PrintMenuBarTest, WheelingDownThePanelChangesNoField) {
+    formtest::ScopedSettings settings;
+    auto project = std::make_shared<ProjectData>();
+    SidebarScrollArea area;
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.setWidgetResizable(true);
+    auto* panel = new PrintMenuBar(new QAction("Load"), new QAction("Interlace..."));
+    panel->setModel(project);
+    area.setWidget(panel);
+    area.resize(360, 300);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto print = project->print();
+    auto* position = panel->findChild<QComboBox*>("marginsPositionComboBox");
+    auto* rows = panel->findChild<QSpinBox*>("rowsField");
+    auto* transition = panel->findChild<QSlider*>("transitionSlider");
+    transition->setValue(0);
+    ASSERT_EQ(print->marginsPosition(), MarginsPositionData::INSIDE);
+    ASSERT_EQ(print->rows(), 1);
+    ASSERT_EQ(print->image()->transitionCurveWeight(), "1");
+
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QWidget* field : std::initializer_list<QWidget*>{rows, position, transition}) {
+        area.ensureWidgetVisible(field);
+        for (int turn = 0; turn < 3; ++turn) {
+            const int before = bar->value();
+            wheeltest::turnWheel(field, -120);
+            EXPECT_TRUE(bar->value() > before || before == bar->maximum())
+                << field->objectName().toStdString();
+            area.ensureWidgetVisible(field);
+        }
+    }
+    EXPECT_EQ(position->currentIndex(), 0);
+    EXPECT_EQ(rows->value(), 1);
+    EXPECT_EQ(transition->value(), 0);
+    EXPECT_EQ(print->marginsPosition(), MarginsPositionData::INSIDE);
+    EXPECT_EQ(print->rows(), 1);
+    EXPECT_EQ(print->image()->transitionCurveWeight(), "1");
 }

@@ -6,8 +6,8 @@
 
 #include <QKeyEvent>
 #include <QSignalSpy>
-#include <QValidator>
 #include <QTemporaryDir>
+#include <QValidator>
 #include <gtest/gtest.h>
 
 using namespace tavrimond;
@@ -43,9 +43,9 @@ struct FormatCase {
 
 TEST(FormatValueTest, TrimsTrailingZerosAndGroupSeparators) {
     const FormatCase cases[] = {
-        {2.54, 5, "en_US", "2.54"},     {254, 5, "en_US", "254"},     {1234.5, 5, "en_US", "1234.5"},
-        {0, 5, "en_US", "0"},           {2.54, 5, "it_IT", "2,54"},   {1234567.25, 5, "de_DE", "1234567,25"},
-        {100, 0, "en_US", "100"},       {2537.46, 5, "it_IT", "2537,46"}, {0.5, 2, "de_DE", "0,5"},
+        {2.54, 5, "en_US", "2.54"}, {254, 5, "en_US", "254"},         {1234.5, 5, "en_US", "1234.5"},
+        {0, 5, "en_US", "0"},       {2.54, 5, "it_IT", "2,54"},       {1234567.25, 5, "de_DE", "1234567,25"},
+        {100, 0, "en_US", "100"},   {2537.46, 5, "it_IT", "2537,46"}, {0.5, 2, "de_DE", "0,5"},
         {-3.1, 3, "en_US", "-3.1"},
     };
     for (const FormatCase& c : cases)
@@ -87,10 +87,8 @@ TEST_F(UnitAwareLineEditTest, PlaceholderAndValidatorFollowUnitAndLocale) {
         const char* rejected;
     };
     const Case cases[] = {
-        {"en_US", "inch", "0.5 - 100", "999", "1000"},
-        {"en_US", "cm", "1.27 - 254", "2537.46", "2537.47"},
-        {"it_IT", "inch", "0,5 - 100", "999", "1000"},
-        {"it_IT", "cm", "1,27 - 254", "2537,46", "2538"},
+        {"en_US", "inch", "0.5 - 100", "999", "1000"},    {"en_US", "cm", "1.27 - 254", "2537.46", "2537.47"},
+        {"it_IT", "inch", "0,5 - 100", "999", "1000"},    {"it_IT", "cm", "1,27 - 254", "2537,46", "2538"},
         {"de_DE", "cm", "1,27 - 254", "2537,46", "2538"},
     };
     for (const Case& c : cases) {
@@ -124,6 +122,9 @@ TEST_F(UnitAwareLineEditTest, EmptyOrUnreadableTextGivesEmptyValue) {
     field.setValue("abc");
     EXPECT_EQ(field.text(), QString());
     field.setText("1,2,3x");
+    EXPECT_EQ(field.value(), QString());
+    // Group separators make no number, even in a locale set without refusing them.
+    field.setText("1,000");
     EXPECT_EQ(field.value(), QString());
 }
 
