@@ -87,8 +87,7 @@ int answerOnConsole(WindowedCommandLine& commandLine, int argc, char** argv) {
     }
     SessionSettings::init(Config::getSettingsFile());
     CommandUtils::defaultPropertiesSetup();
-    // Prints and ends the process: status 0 for help and version, 1 for a refused line.
-    commandLine.parser().process(application);
+    commandLine.answerAndExit();
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // Options of the windowed program and the decision whether a line needs the window at all.
 #include "tavrimond/WindowedCommandLine.h"
 
+#include "tavrimond/QtOwnOptions.h"
+
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 namespace tavrimond {
 
@@ -10,31 +11,6 @@ namespace {
 
 QString mainTr(const char* text) {
     return QCoreApplication::translate("main", text);
-}
-
-// The options QApplication and its X11 platform take away from the line (Qt 6.4), each with one
-// dash or two. Of the forms "--name=value" Qt reads only the second list's.
-const QStringList QT_OPTIONS =
-    QStringLiteral(
-        "platform platformpluginpath platformtheme plugin qwindowgeometry qwindowtitle qwindowicon "
-        "reverse session testability style stylesheet widgetcount qdebug qdevel display geometry title "
-        "icon name nograb dograb visual")
-        .split(QLatin1Char(' '));
-const QStringList QT_OPTIONS_WITH_VALUE_AFTER_EQUALS{QStringLiteral("style"), QStringLiteral("stylesheet"),
-                                                     QStringLiteral("qmljsdebugger")};
-
-// One dash and a word: none of ours (ours are single letters or start with two dashes). Two
-// dashes: only what Qt reads, so that a mistyped option of ours is still refused on the console.
-bool isQtOption(const QString& argument) {
-    static const QRegularExpression singleDash(QStringLiteral("^-[^-].+"));
-    if (singleDash.match(argument).hasMatch())
-        return true;
-    if (!argument.startsWith(QStringLiteral("--")))
-        return false;
-    const QString word = argument.mid(2);
-    const qsizetype equals = word.indexOf(QLatin1Char('='));
-    return equals < 0 ? QT_OPTIONS.contains(word)
-                      : QT_OPTIONS_WITH_VALUE_AFTER_EQUALS.contains(word.left(equals));
 }
 
 } // namespace
@@ -53,16 +29,16 @@ WindowedCommandLine::WindowedCommandLine()
 }
 
 bool WindowedCommandLine::answersWithoutWindow(const QStringList& arguments) {
+    ownArguments = QtOwnOptions::removedFrom(arguments);
     // Parsed in any case, so that the values of the options known here can be read.
-    const bool parsed = commandParser.parse(arguments);
-    for (qsizetype i = 1; i < arguments.size() && arguments[i] != QStringLiteral("--"); ++i) {
-        if (isQtOption(arguments[i]))
-            return false;
-    }
-    if (!parsed)
+    if (!commandParser.parse(ownArguments))
         return true;
     return commandParser.isSet(QStringLiteral("help")) || commandParser.isSet(QStringLiteral("help-all")) ||
            commandParser.isSet(QStringLiteral("version"));
+}
+
+void WindowedCommandLine::answerAndExit() {
+    commandParser.process(ownArguments);
 }
 
 QString WindowedCommandLine::projectPath() const {

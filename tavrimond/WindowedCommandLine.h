@@ -17,10 +17,13 @@ public:
     QCommandLineParser& parser() { return commandParser; }
 
     // Whether the arguments, as the program received them, are answered without a window: help,
-    // version, or a line that does not parse. A line holding one of Qt's own options ("-platform",
-    // "--style", ...) can only be read once the application object has taken those away, so it is
-    // left to the window's start-up.
+    // version, or a line that does not parse, once Qt's own options ("-platform", "--style", ...)
+    // are set aside. Those are Qt's whatever stands beside them, so they need no display either.
     bool answersWithoutWindow(const QStringList& arguments);
+
+    // Prints the answer to the line last given to answersWithoutWindow() and ends the process:
+    // status 0 for help and version, 1 for a refused line. Needs an application object.
+    void answerAndExit();
 
     // Values of the last parse.
     QString projectPath() const;
@@ -32,6 +35,7 @@ private:
     QCommandLineOption displayLogOption;
     QCommandLineOption localeOption;
     QCommandLineOption cmdOption;
+    QStringList ownArguments;
 };
 
 } // namespace tavrimond

@@ -82,6 +82,50 @@ const std::vector<StartupCase>& startupCases() {
          true,
          "Usage: ",
          ""},
+        {"platform, two dashes, and version",
+         {"--platform", "offscreen", "--version"},
+         false,
+         0,
+         true,
+         "Tavrimond 3.1.1",
+         ""},
+        // Help and version need no display, whatever Qt options stand beside them.
+        {"style, two dashes, and version",
+         {"--style", "fusion", "--version"},
+         false,
+         0,
+         true,
+         "Tavrimond 3.1.1",
+         ""},
+        {"style, one dash, and version",
+         {"-style", "fusion", "--version"},
+         false,
+         0,
+         true,
+         "Tavrimond 3.1.1",
+         ""},
+        {"style with \"=\" and version",
+         {"--style=fusion", "--version"},
+         false,
+         0,
+         true,
+         "Tavrimond 3.1.1",
+         ""},
+        {"style, two dashes, and help", {"--style", "fusion", "--help"}, false, 0, true, "Usage: ", ""},
+        {"title and geometry, one dash, and help",
+         {"-title", "Prints", "-geometry", "800x600", "-h"},
+         false,
+         0,
+         true,
+         "Usage: ",
+         ""},
+        {"style and an option nobody knows",
+         {"--style", "fusion", "--no-such-option"},
+         false,
+         1,
+         false,
+         "Tavrimond: Unknown option 'no-such-option'.",
+         ""},
         // Qt leaves this form on the line.
         {"platform with \"=\"",
          {"--platform=offscreen"},
@@ -191,9 +235,10 @@ protected:
                               180000))
             << describeRunning(process);
         ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
-        if (!box.isEmpty())
+        if (!box.isEmpty()) {
             ASSERT_TRUE(pollUntil([&] { return !display.windowsNamed("^" + box + "$").isEmpty(); }, 120000))
                 << describeRunning(process);
+        }
     }
 
     // Ends the window with SIGTERM, as a logout does: status 0, nothing printed, its folder gone

@@ -23,20 +23,28 @@ TEST(WindowedCommandLine, HelpVersionAndRefusedLinesNeedNoWindow) {
         {{"p.tavrimond", "-v"}, true},
         {{"--no-such-option"}, true},
         {{"--locale"}, true},
-        // Qt's own options are taken away by the application object: read after it exists.
+        // Qt's own options are Qt's whatever stands beside them: help and version need no window.
         {{"-platform", "offscreen"}, false},
-        {{"-style", "fusion", "--help"}, false},
+        {{"-style", "fusion", "--help"}, true},
+        {{"--style", "fusion", "--version"}, true},
+        {{"--style=fusion", "--help"}, true},
+        {{"--platform", "offscreen", "-v"}, true},
+        {{"--title", "t", "--geometry", "1x1", "--help-all"}, true},
         // Qt reads its options with two dashes as well.
         {{"--platform", "offscreen", "p.tavrimond"}, false},
         {{"--style", "fusion"}, false},
-        {{"--style=fusion", "--help"}, false},
         {{"p.tavrimond", "--stylesheet", "look.qss"}, false},
         {{"--reverse"}, false},
-        // Not every one with "=": Qt leaves "--platform=..." on the line, where it is refused.
+        // What Qt leaves on the line is refused: "--platform=...", a Qt option without its value,
+        // a word Qt does not know.
         {{"--platform=offscreen"}, true},
+        {{"p.tavrimond", "--style"}, true},
+        {{"--style", "fusion", "--no-such-option"}, true},
         {{"--platformx", "offscreen"}, true},
-        // After "--" everything is a project path.
+        {{"-odd"}, true},
+        // After "--" everything of ours is a project path.
         {{"--", "-odd-name.tavrimond"}, false},
+        {{"--", "--version"}, false},
     };
     for (const Case& c : cases) {
         WindowedCommandLine commandLine;

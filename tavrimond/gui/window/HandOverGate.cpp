@@ -32,8 +32,8 @@ QWidget* modalWindow(QObject* object) {
 
 } // namespace
 
-HandOverGate::HandOverGate(Receiver receiver, QObject* parent)
-    : QObject(parent), receiver(std::move(receiver)), retryTimer(this) {
+HandOverGate::HandOverGate(Receiver receiver, HoldNotice holdNotice, QObject* parent)
+    : QObject(parent), receiver(std::move(receiver)), holdNotice(std::move(holdNotice)), retryTimer(this) {
     // A waiting path is looked at again now and then: a dialog's caller returning from its event
     // loop sends no event of its own.
     retryTimer.setInterval(100);
@@ -49,7 +49,7 @@ HandOverGate::~HandOverGate() {
 void HandOverGate::offer(const QString& path) {
     if (held) {
         qInfo().noquote() << "Project hand-over replaces the waiting one: " + path;
-        held = path;
+        hold(path);
         return;
     }
     if (mayPass()) {
@@ -57,25 +57,42 @@ void HandOverGate::offer(const QString& path) {
         return;
     }
     qInfo().noquote() << "Project hand-over waits until the open dialogs are closed: " + path;
-    held = path;
+    hold(path);
     retryTimer.start();
 }
 
-bool HandOverGate::mayPass() {
+void HandOverGate::hold(const QString& path) {
+    held = path;
+    if (holdNotice)
+        holdNotice(awaitedWindows());
+}
+
+QList<QWidget*> HandOverGate::awaitedWindows() const {
     const int level = currentLoopLevel();
-    bool awaited = false;
+    QList<std::pair<int, QWidget*>> awaited;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (!window->isVisible() || !window->isModal())
             continue;
         const QVariant shownAt = window->property(SHOWN_AT_LEVEL);
-        if (shownAt.isValid() && shownAt.toInt() < level) {
-            awaited = true;
-            returnLevel = std::min(returnLevel, shownAt.toInt());
-        }
+        if (shownAt.isValid() && shownAt.toInt() < level)
+            awaited.append({shownAt.toInt(), window});
     }
+    // Each waiting caller sits one loop deeper than the one that showed the window before.
+    std::stable_sort(awaited.begin(), awaited.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    QList<QWidget*> windows;
+    for (const auto& entry : awaited)
+        windows.append(entry.second);
+    return windows;
+}
+
+bool HandOverGate::mayPass() {
+    const QList<QWidget*> awaited = awaitedWindows();
+    for (QWidget* window : awaited)
+        returnLevel = std::min(returnLevel, window->property(SHOWN_AT_LEVEL).toInt());
     // A dialog closes from within its own loop, and exec() returns once that loop has ended:
     // until the thread is back at the level it was shown from, its caller has not had the answer.
-    if (awaited || level > returnLevel)
+    if (!awaited.isEmpty() || currentLoopLevel() > returnLevel)
         return false;
     returnLevel = std::numeric_limits<int>::max();
     return true;

@@ -3,6 +3,7 @@
 // so a project loaded underneath would take an answer meant for another one.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+
+class QWidget;
 
 namespace tavrimond {
 
@@ -21,10 +24,13 @@ class HandOverGate : public QObject {
     Q_OBJECT
 public:
     using Receiver = std::function<void(const QString& path)>;
+    // Told at once each time a path is held back, with the windows awaiting an answer, the one
+    // shown first first: the person who handed the path over should see what holds it.
+    using HoldNotice = std::function<void(const QList<QWidget*>& holding)>;
 
     // Watches every window of the application from now on, so it must exist before the first
     // modal window is shown.
-    explicit HandOverGate(Receiver receiver, QObject* parent = nullptr);
+    explicit HandOverGate(Receiver receiver, HoldNotice holdNotice = {}, QObject* parent = nullptr);
     ~HandOverGate() override;
 
     // Passes the path to the receiver at once when nothing awaits an answer. Otherwise keeps it,
@@ -41,8 +47,12 @@ private:
     // Whether the path may go now; while it may not, the level to come back to is narrowed.
     bool mayPass();
     void retry();
+    void hold(const QString& path);
+    // Visible modal windows shown from a loop below the current one, in the order they were shown.
+    QList<QWidget*> awaitedWindows() const;
 
     Receiver receiver;
+    HoldNotice holdNotice;
     std::optional<QString> held;
     // The event loop level the GUI thread must be back at: the one a modal window awaited by its
     // caller was shown from. Nothing passes from a loop nested deeper.

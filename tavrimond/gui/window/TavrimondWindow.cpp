@@ -113,7 +113,10 @@ TavrimondWindow::TavrimondWindow(const QString& projectPath, QWidget* parent)
     createMenus();
     createToolbars();
     setModel(std::shared_ptr<ProjectData>(DataSerializer::createDefaultProject()));
-    handOverGate = new HandOverGate([this](const QString& path) { openHandedOverProject(path); }, this);
+    // A held hand-over brings the window and what holds it to the front at once, so the person who
+    // started the second copy sees why nothing opens yet.
+    handOverGate = new HandOverGate([this](const QString& path) { openHandedOverProject(path); },
+                                    [this](const QList<QWidget*>& holding) { bringToFront(holding); }, this);
 }
 
 TavrimondWindow::~TavrimondWindow() = default;
@@ -469,17 +472,27 @@ void TavrimondWindow::receiveProject(const QString& path) {
     handOverGate->offer(path);
 }
 
-void TavrimondWindow::openHandedOverProject(const QString& path) {
+void TavrimondWindow::bringToFront(const QList<QWidget*>& dialogs) {
     if (isMinimized())
         showNormal();
     raise();
-    activateWindow();
+    // Without a window manager nothing else would put the dialogs back in front of the window
+    // they block; in turn, so that a question stays in front of the dialog that asked it.
+    for (QWidget* dialog : dialogs)
+        dialog->raise();
+    if (dialogs.isEmpty())
+        activateWindow();
+    else
+        dialogs.last()->activateWindow();
+}
+
+void TavrimondWindow::openHandedOverProject(const QString& path) {
     // A job's waiting dialog, which lets the hand-over through, stays in front of the window it
-    // blocks: without a window manager nothing else would put it back.
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-        modal->raise();
-        modal->activateWindow();
-    }
+    // blocks.
+    QList<QWidget*> waiting;
+    if (QWidget* modal = QApplication::activeModalWidget())
+        waiting << modal;
+    bringToFront(waiting);
     if (path.isEmpty() || reportedMissing(path) || !confirmDiscardChanges())
         return;
     loadFile(path);

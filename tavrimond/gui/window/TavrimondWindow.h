@@ -117,6 +117,8 @@ private:
     // Shows "Project file not found!" with the path when it names no file; true when it did.
     bool reportedMissing(const QString& path);
     void openHandedOverProject(const QString& path);
+    // Shows the window in front, and in front of it the dialogs it waits for, the last one active.
+    void bringToFront(const QList<QWidget*>& dialogs);
 
     std::shared_ptr<ProjectData> project;
     RecentFilesMenu* recentFilesMenu = nullptr;

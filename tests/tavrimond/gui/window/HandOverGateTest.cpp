@@ -102,6 +102,44 @@ TEST_F(HandOverGateTest, NestedQuestionsHoldThePathUntilTheOutermostHasBeenAnswe
         << events.join(", ").toStdString();
 }
 
+// Each path held back is told at once, before anything is answered, with the windows that hold
+// it in the order they were shown; a path that passes is not.
+TEST(HandOverGateNoticeTest, EachHeldPathTellsTheWindowsThatHoldIt) {
+    QStringList events;
+    QList<QStringList> notices; // the titles of the windows told
+    HandOverGate gate([&](const QString& path) { events << "received " + path; },
+                      [&](const QList<QWidget*>& holding) {
+                          QStringList titles;
+                          for (const QWidget* window : holding)
+                              titles << window->windowTitle();
+                          notices << titles;
+                          events << "held";
+                      });
+    gate.offer("free.tavrimond");
+    EXPECT_TRUE(notices.isEmpty());
+
+    QTimer::singleShot(0, [&] {
+        QMessageBox outer(QMessageBox::Question, "Outer", "Go on?", QMessageBox::Yes | QMessageBox::No);
+        QTimer::singleShot(0, &outer, [&] {
+            QMessageBox inner(QMessageBox::Warning, "Inner", "Sure?", QMessageBox::Ok);
+            QTimer::singleShot(0, &inner, [&] {
+                gate.offer("first.tavrimond");
+                gate.offer("second.tavrimond");
+                events << "offered";
+                inner.done(QMessageBox::Ok);
+            });
+            inner.exec();
+            outer.done(QMessageBox::Yes);
+        });
+        outer.exec();
+    });
+    ASSERT_TRUE_WITHIN(events.contains("received second.tavrimond"), 10000);
+    EXPECT_EQ(events, QStringList({"received free.tavrimond", "held", "held", "offered",
+                                   "received second.tavrimond"}))
+        << events.join(", ").toStdString();
+    EXPECT_EQ(notices, QList<QStringList>({{"Outer", "Inner"}, {"Outer", "Inner"}}));
+}
+
 TEST_F(HandOverGateTest, AModalWindowShownWithoutWaitingForItHoldsNothingBack) {
     // As the waiting dialog of a job: modal, but nobody waits in a loop of its own for it.
     QDialog waiting;

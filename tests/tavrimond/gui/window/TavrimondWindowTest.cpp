@@ -347,6 +347,35 @@ TEST_F(TavrimondWindowTest, AHandOverWaitsForTheOpenFileDialog) {
     }
 }
 
+// A hand-over held back by a box brings the window and the box to the front at once, before the
+// box is answered: the person who started the second copy sees what holds it.
+TEST_F(TavrimondWindowTest, AHeldHandOverBringsTheWindowAndTheBoxThatHoldsItToTheFront) {
+    const QString projectFile = writeProject(smallProject({writeImage("a.png")}), "handed.tavrimond");
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const std::shared_ptr<ProjectData> before = window->getProject();
+    QWidget elsewhere;
+    ModalScript script({[&](QWidget* box) {
+        // The person went elsewhere: the window minimised, another window active.
+        window->showMinimized();
+        elsewhere.show();
+        elsewhere.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &elsewhere; }, 10000));
+        window->receiveProject(projectFile);
+        EXPECT_TRUE(window->findChild<HandOverGate*>()->isHolding());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }, 10000))
+            << QApplication::activeWindow();
+        EXPECT_EQ(window->getProject(), before);
+        answerBox(QMessageBox::Ok)(box);
+    }});
+    window->onRecentFileSelected(path("gone.tavrimond"));
+    // Answered, the box lets the hand-over through.
+    ASSERT_TRUE_WITHIN(window->getProject() != before, 10000);
+    EXPECT_EQ(window->getImageListViewModel()->rowCount(), 1);
+    script.expectDone();
+}
+
 TEST_F(TavrimondWindowTest, AProjectThatCannotBeLoadedIsReportedAndChangesNothing) {
     QFile broken(path("broken.tavrimond"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
