@@ -2,9 +2,9 @@
 // output row covers, within one 8-bit level of GraphicsMagick's own scale, the same on one
 // thread as on many, an interrupted stretch leaves the image as it was, and a throw on any of its
 // threads fails the stretch with its reason and marks the image failed.
+#include "interlacer/RowStretcher.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/PixelCacheView.h"
-#include "interlacer/RowStretcher.h"
 #include "interlacer/WriterFaultHook.h"
 
 #include <Magick++.h>
