@@ -1,6 +1,8 @@
 // Temporary file beside the target, checked sync, rename.
 #include "common/SaveFile.h"
 
+#include "common/OpenTemporaryFiles.h"
+
 #include <QFileInfo>
 #include <QObject>
 #include <QRandomGenerator>
@@ -22,6 +24,11 @@ std::atomic<bool> unnamedFilesAllowed{true};
 
 QString systemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// No named temporary file may be made once the program removes them on its way out.
+QString endingReason() {
+    return QObject::tr("the program is ending");
 }
 
 QByteArray encoded(const QString& path) {
@@ -106,14 +113,17 @@ std::expected<void, QString> SaveFile::open() {
     unnamed = descriptor >= 0;
     if (!unnamed) {
         int error = 0;
-        const bool made =
-            tryNames(temporaryPrefix(finalPath), temporaryPath, error, [this](const char* name) {
+        bool made = false;
+        const bool allowed = OpenTemporaryFiles::make([&] {
+            made = tryNames(temporaryPrefix(finalPath), temporaryPath, error, [this](const char* name) {
                 descriptor = ::open(name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
                 return descriptor >= 0;
             });
+            return made ? temporaryPath : QString();
+        });
         if (!made) {
             temporaryPath.clear();
-            return std::unexpected(failure(systemReason(error)));
+            return std::unexpected(failure(allowed ? systemReason(error) : endingReason()));
         }
     }
     // Replacing a file keeps its permissions; a new file gets those of any new file.
@@ -143,15 +153,19 @@ std::expected<void, QString> SaveFile::write(const char* data, qint64 size) {
 std::expected<void, QString> SaveFile::giveName() {
     const QString procPath = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
     int error = 0;
-    const bool linked = tryNames(temporaryPrefix(finalPath), temporaryPath, error, [&](const char* name) {
-        if (::linkat(AT_FDCWD, encoded(procPath).constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0)
-            return true;
-        // Without /proc, a process allowed to link by handle still can.
-        return errno != EEXIST && ::linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
+    bool linked = false;
+    const bool allowed = OpenTemporaryFiles::make([&] {
+        linked = tryNames(temporaryPrefix(finalPath), temporaryPath, error, [&](const char* name) {
+            if (::linkat(AT_FDCWD, encoded(procPath).constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0)
+                return true;
+            // Without /proc, a process allowed to link by handle still can.
+            return errno != EEXIST && ::linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
+        });
+        return linked ? temporaryPath : QString();
     });
     if (!linked) {
         temporaryPath.clear();
-        return std::unexpected(failure(systemReason(error)));
+        return std::unexpected(failure(allowed ? systemReason(error) : endingReason()));
     }
     unnamed = false;
     return {};
@@ -179,6 +193,7 @@ std::expected<void, QString> SaveFile::commit() {
         discard();
         return result;
     }
+    OpenTemporaryFiles::forget(temporaryPath);
     temporaryPath.clear();
     // The new name reaches the disk with its folder; the data is already there.
     const int folder =
@@ -199,6 +214,7 @@ void SaveFile::discard() {
     }
     if (!temporaryPath.isEmpty()) {
         ::unlink(encoded(temporaryPath).constData());
+        OpenTemporaryFiles::forget(temporaryPath);
         temporaryPath.clear();
     }
     unnamed = false;

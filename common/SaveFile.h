@@ -5,7 +5,9 @@
 //
 // Where the file system offers unnamed temporary files, nothing shows while the data is written;
 // the file gets a name just before the rename. Elsewhere, and between those two steps, it is
-// named ".<name>.tavrimond-XXXXXX": hidden, and plainly ours, should a killed run leave it.
+// named ".<name>.tavrimond-XXXXXX": hidden, and plainly ours, should a killed run leave it. While
+// it has that name it is recorded in OpenTemporaryFiles, which a program that ends without
+// unwinding empties first.
 #pragma once
 
 #include <QFile>

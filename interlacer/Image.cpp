@@ -43,7 +43,7 @@ QString defaultFont() {
 
 // Every pixel of a fresh image black and opaque, bands of rows on all cores: touching gigabytes
 // of new memory on one thread would cost seconds of page faults alone. False when GraphicsMagick
-// cannot hand the pixels out.
+// cannot hand the pixels out, or a thread fails.
 bool blackenInParallel(MagickLib::Image* raw) {
     const unsigned long width = raw->columns;
     const unsigned long height = raw->rows;
@@ -83,7 +83,9 @@ bool blackenInParallel(MagickLib::Image* raw) {
         MagickLib::DestroyExceptionInfo(&e);
         MagickLib::CloseCacheView(view);
     };
-    ParallelWork::run(unsigned(std::max(1, QThread::idealThreadCount())), work);
+    const auto ran = ParallelWork::run(unsigned(std::max(1, QThread::idealThreadCount())), work, &failed);
+    if (!ran)
+        qCritical().noquote() << ran.error();
     if (failed)
         return false;
     // As a uniform fill marks it: black is grey and black-and-white.
@@ -581,7 +583,8 @@ void Image::scale(unsigned int width, unsigned int height, std::shared_ptr<Statu
             image.replaceImage(*stretched);
             succeeded = true;
         } else if (!controller || !controller->isInterrupted()) {
-            qCritical().noquote() << QStringLiteral("Error scaling image") << "\n" << stretched.error();
+            // Recorded, so that the job fails with the reason instead of writing the unscaled pixels.
+            recordFailure(QStringLiteral("Error scaling image"), stretched.error());
         }
     } else {
         MagickProgress progress(controller, QObject::tr("Scaling image"));

@@ -155,8 +155,7 @@ std::vector<double> Interlacer::computeWeights(std::uint16_t views) {
     const std::uint64_t work = std::uint64_t(width) * views * m_subdivision->getSize();
     const int threads = static_cast<int>(
         std::min<std::uint64_t>(m_maxThreadCount, std::max<std::uint64_t>(1, work / 8192)));
-    ParallelWork::run(unsigned(threads), weighColumns);
-    if (stopped)
+    if (!ParallelWork::run(unsigned(threads), weighColumns, &stopped) || stopped)
         return {};
     return all;
 }
@@ -305,7 +304,9 @@ std::expected<void, QString> Interlacer::interlace() {
         const unsigned int blocks = (height + pass.rowsPerBlock - 1) / pass.rowsPerBlock;
         const unsigned int runnables = std::min(threads, blocks);
         if (!pass.columns.empty() || pass.clear) {
-            ParallelWork::run(runnables, [&pass] { InterlaceRunnable(pass).run(); });
+            // The runnables catch their own throws; one that escapes them still fails the pass.
+            if (auto ran = ParallelWork::run(runnables, [&pass] { InterlaceRunnable(pass).run(); }); !ran)
+                pass.fail(ran.error());
             painted = true;
         }
         const auto held = static_cast<unsigned int>(group.size());

@@ -3,6 +3,7 @@
 
 #include "interlacer/Image.h"
 #include "interlacer/ParallelWork.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,29 @@ namespace {
 QString reason(const MagickLib::ExceptionInfo& e, const char* fallback) {
     return e.reason != nullptr ? QString::fromUtf8(e.reason) : QString::fromUtf8(fallback);
 }
+
+// One thread's views of the source and target caches, closed however its work ends, a throw
+// included.
+struct ThreadViews {
+    MagickLib::ViewInfo* in;
+    MagickLib::ViewInfo* out;
+    MagickLib::ExceptionInfo e;
+
+    ThreadViews(const MagickLib::Image* source, MagickLib::Image* target)
+        : in(MagickLib::OpenCacheView(const_cast<MagickLib::Image*>(source))),
+          out(MagickLib::OpenCacheView(target)) {
+        MagickLib::GetExceptionInfo(&e);
+    }
+    ~ThreadViews() {
+        MagickLib::DestroyExceptionInfo(&e);
+        if (out != nullptr)
+            MagickLib::CloseCacheView(out);
+        if (in != nullptr)
+            MagickLib::CloseCacheView(in);
+    }
+    ThreadViews(const ThreadViews&) = delete;
+    ThreadViews& operator=(const ThreadViews&) = delete;
+};
 
 } // namespace
 
@@ -81,15 +105,16 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
     };
 
     auto work = [&] {
-        MagickLib::ViewInfo* in = MagickLib::OpenCacheView(const_cast<MagickLib::Image*>(source));
-        MagickLib::ViewInfo* out = MagickLib::OpenCacheView(target);
-        MagickLib::ExceptionInfo e;
-        MagickLib::GetExceptionInfo(&e);
+        ThreadViews views(source, target);
+        MagickLib::ViewInfo* const in = views.in;
+        MagickLib::ViewInfo* const out = views.out;
+        MagickLib::ExceptionInfo& e = views.e;
         std::vector<const MagickLib::PixelPacket*> rows;
         Cover under;
         if (in == nullptr || out == nullptr)
             fail(QObject::tr("cannot open a view of the pixel cache"));
         while (!stop) {
+            WriterFaultHook::pass(WriterFaultHook::Point::Stretch);
             if (controller != nullptr && controller->isInterrupted()) {
                 interrupted = true;
                 stop = true;
@@ -131,14 +156,11 @@ std::expected<MagickLib::Image*, QString> RowStretcher::stretch(const MagickLib:
                 break;
             }
         }
-        MagickLib::DestroyExceptionInfo(&e);
-        if (out != nullptr)
-            MagickLib::CloseCacheView(out);
-        if (in != nullptr)
-            MagickLib::CloseCacheView(in);
     };
 
-    ParallelWork::run(unsigned(std::max(1, threads)), work);
+    // A throw in the work (an allocation that fails) fails the stretch with its reason.
+    if (auto ran = ParallelWork::run(unsigned(std::max(1, threads)), work, &stop); !ran)
+        fail(ran.error());
     if (interrupted || !failure.isEmpty()) {
         MagickLib::DestroyImage(target);
         if (interrupted)

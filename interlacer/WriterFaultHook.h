@@ -1,7 +1,8 @@
-// A seam for tests in the banded print writer. Armed, it makes one point of the writer throw, or
-// interrupt one of the job's channels, on a chosen pass, so that tests can show that the job ends
-// cleanly whatever happens there. Disarmed, as in normal use, a pass costs one atomic load. The
-// headless command arms it from TAVRIMOND_WRITER_FAULT, which only its end-to-end tests set.
+// A seam for tests in the banded print writer and the row stretch of charts. Armed, it makes one
+// point throw, or interrupt one of the job's channels, on a chosen pass, so that tests can show
+// that the job ends cleanly whatever happens there. Disarmed, as in normal use, a pass costs one
+// atomic load. The headless command arms it from TAVRIMOND_WRITER_FAULT, which only its
+// end-to-end tests set.
 #pragma once
 
 #include "common/StatusController.h"
@@ -15,6 +16,7 @@ public:
     enum class Point {
         HandOn,     // the job's thread, as it hands a strip on to the file
         Scheduling, // a worker thread, as it looks for its next task under the lock
+        Stretch,    // a thread of the row stretch (charts, scaled images), as it takes its next rows
     };
     enum class Fault {
         OutOfMemory, // throws std::bad_alloc

@@ -234,7 +234,7 @@ int TavrimondCommand::execute(int argc, char** argv) {
         // Destroying the window under a job that still reports to it is what must not happen,
         // and the application object would wait for the job without bound.
         qWarning() << "A background job did not stop in time; the program ends without waiting for it.";
-        std::_Exit(result);
+        RunningJobs::endWithoutWaiting(result);
     }
     return result;
 }

@@ -1,15 +1,21 @@
 // Files written under a hidden temporary name and renamed once complete and synced: a failed
 // sync or write fails the save with the file's name and the system's reason, leaves the older
-// file as it was and no temporary file behind.
+// file as it was and no temporary file behind. A named temporary file is recorded while it has
+// its name, so that a program ending without unwinding removes it.
 #include "common/SaveFile.h"
 
+#include "common/OpenTemporaryFiles.h"
+
 #include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
 
 using namespace tavrimond;
@@ -29,6 +35,26 @@ QString watchedFolder;
 int watchingSync(int descriptor) {
     duringSync = QDir(watchedFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     return ::fsync(descriptor);
+}
+
+// The recorded temporary files in the watched folder, by name.
+QStringList recordedNames() {
+    QStringList names;
+    for (const QString& path : OpenTemporaryFiles::paths())
+        if (QFileInfo(path).absolutePath() == QFileInfo(watchedFolder).absoluteFilePath())
+            names << QFileInfo(path).fileName();
+    return names;
+}
+// What the folder holds and what is recorded at the moment of the sync, which then succeeds or fails.
+QStringList recordedDuringSync;
+int recordingSync(int descriptor) {
+    recordedDuringSync = recordedNames();
+    return watchingSync(descriptor);
+}
+int recordingFailingSync(int descriptor) {
+    recordedDuringSync = recordedNames();
+    duringSync = QDir(watchedFolder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    return failingSync(descriptor);
 }
 
 // Puts a sync function in place for the life of a test.
@@ -213,4 +239,58 @@ TEST_F(SaveFileTest, WritesThroughALinkAndKeepsPermissions) {
     EXPECT_EQ(readAll(path("real.png")), "new");
     EXPECT_EQ(QFile::permissions(path("real.png")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                         QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+TEST_F(SaveFileTest, ANamedTemporaryFileIsRecordedWhileItHasItsName) {
+    watchedFolder = dir.path();
+    struct Case {
+        const char* name;
+        bool unnamed;
+        SaveFile::SyncFunction sync;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"named, saved", false, &recordingSync, true},
+        {"named, failed sync", false, &recordingFailingSync, false},
+        {"unnamed, saved", true, &recordingSync, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool previous = SaveFile::setUnnamedFilesAllowed(c.unnamed);
+        const SyncReplacement sync(c.sync);
+        duringSync.clear();
+        recordedDuringSync.clear();
+        const auto saved = save(path("out.png"), "new");
+        SaveFile::setUnnamedFilesAllowed(previous);
+        EXPECT_EQ(saved.has_value(), c.saved);
+        // Whatever is named while the data is synced, and only that, is recorded.
+        QStringList named = duringSync;
+        named.removeAll("out.png");
+        EXPECT_EQ(recordedDuringSync.join(", ").toStdString(), named.join(", ").toStdString());
+        if (!c.unnamed) {
+            EXPECT_EQ(named.size(), 1);
+        }
+        EXPECT_EQ(recordedNames().join(", ").toStdString(), "");
+    }
+}
+
+// The end of a program that does not unwind, in a child process: the named temporary files of
+// saves still open are removed, and no save makes another.
+TEST_F(SaveFileTest, RemovingAllAtTheEndTakesTheOpenNamedFilesAndRefusesNewOnes) {
+    EXPECT_EXIT(
+        {
+            SaveFile::setUnnamedFilesAllowed(false);
+            SaveFile first(path("first.png"));
+            SaveFile second(path("second.png"));
+            if (!first.open() || !second.open() || entries().size() != 2)
+                std::_Exit(3);
+            OpenTemporaryFiles::removeAll();
+            SaveFile late(path("late.png"));
+            const auto opened = late.open();
+            std::fprintf(stderr, "left: %d; %s\n", int(entries().size()),
+                         opened ? "opened" : qPrintable(opened.error()));
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "left: 0; Cannot write \".*late\\.png\": the program is ending");
+    EXPECT_EQ(entries().join(", ").toStdString(), "");
 }

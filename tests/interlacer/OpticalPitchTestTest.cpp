@@ -4,6 +4,7 @@
 #include "interlacer/Canvas.h"
 #include "interlacer/OpticalPitchTestWorker.h"
 #include "interlacer/PitchTestLayout.h"
+#include "interlacer/WriterFaultHook.h"
 #include "tests/interlacer/DarkPatch.h"
 #include "tests/interlacer/LabelGround.h"
 
@@ -410,4 +411,50 @@ TEST_F(OpticalPitchTestWorkerTest, AChartThatCannotBeWrittenEndsFailedWithItsRea
     EXPECT_EQ(errors, QStringList{statuses.back().message});
     for (const Record& r : statuses)
         EXPECT_NE(r.message, "Process completed");
+}
+
+// A throw on a thread of the row stretch that draws the bars over the chart's height, as an
+// allocation that fails there: the job fails with the reason, writes nothing, and the program
+// goes on.
+TEST_F(OpticalPitchTestWorkerTest, AThrowWhileStretchingEndsTheJobFailedWithItsReason) {
+    const struct {
+        WriterFaultHook::Fault fault;
+        const char* reason;
+    } cases[] = {
+        {WriterFaultHook::Fault::OutOfMemory, "Error scaling image: Not enough memory."},
+        {WriterFaultHook::Fault::Error,
+         "Error scaling image: Unexpected error: a fault made on purpose by a test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        QTemporaryDir dir;
+        OpticalPitchTestWorker worker(payload(dir.filePath(QStringLiteral("chart.png")),
+                                              ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
+        auto controller = std::make_shared<StatusController>();
+        worker.setStatusController(controller);
+        std::vector<Record> statuses;
+        QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
+            statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
+        });
+        QStringList errors;
+        QObject::connect(&worker, &OpticalPitchTestWorker::error, [&](const QString& m) { errors << m; });
+        int finished = 0;
+        QObject::connect(&worker, &OpticalPitchTestWorker::finished, [&] { ++finished; });
+        {
+            struct Armed {
+                explicit Armed(WriterFaultHook::Fault fault) {
+                    WriterFaultHook::arm({WriterFaultHook::Point::Stretch, fault, 2});
+                }
+                ~Armed() { WriterFaultHook::disarm(); }
+            } armed(c.fault);
+            worker.onStarted();
+        }
+        EXPECT_EQ(finished, 1);
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back().state, Status::FAILED);
+        EXPECT_EQ(statuses.back().description, "Pitch test failed");
+        EXPECT_TRUE(statuses.back().message.contains(c.reason)) << statuses.back().message.toStdString();
+        EXPECT_EQ(errors, QStringList{statuses.back().message});
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }

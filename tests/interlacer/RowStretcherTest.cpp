@@ -1,9 +1,11 @@
 // The print's stretch to the printer's height on all cores: the box average of the rows each
 // output row covers, within one 8-bit level of GraphicsMagick's own scale, the same on one
-// thread as on many, and an interrupted stretch leaves the image as it was.
+// thread as on many, an interrupted stretch leaves the image as it was, and a throw on any of its
+// threads fails the stretch with its reason and marks the image failed.
+#include "interlacer/RowStretcher.h"
 #include "interlacer/Canvas.h"
 #include "interlacer/PixelCacheView.h"
-#include "interlacer/RowStretcher.h"
+#include "interlacer/WriterFaultHook.h"
 
 #include <Magick++.h>
 
@@ -140,6 +142,47 @@ TEST(RowStretcherInterruptTest, InterruptedStretchLeavesTheImageAsItWas) {
     ASSERT_EQ(after.size(), before.size());
     for (std::size_t i = 0; i < after.size(); ++i)
         ASSERT_TRUE(after[i].red == before[i].red && after[i].green == before[i].green);
+}
+
+struct ArmedFault {
+    explicit ArmedFault(const WriterFaultHook::Arming& arming) { WriterFaultHook::arm(arming); }
+    ~ArmedFault() { WriterFaultHook::disarm(); }
+    ArmedFault(const ArmedFault&) = delete;
+    ArmedFault& operator=(const ArmedFault&) = delete;
+};
+
+TEST(RowStretcherFaultTest, AThrowOnAnyThreadFailsTheStretchWithItsReason) {
+    Magick::InitializeMagick(nullptr);
+    Canvas canvas(40, 30, 300, 300);
+    paint(canvas);
+    struct Case {
+        const char* name;
+        WriterFaultHook::Fault fault;
+        unsigned int pass; // the first band, or one taken once others are under way
+        int threads;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"out of memory, first band, one thread", WriterFaultHook::Fault::OutOfMemory, 1, 1,
+         "Not enough memory."},
+        {"out of memory, later band, four threads", WriterFaultHook::Fault::OutOfMemory, 5, 4,
+         "Not enough memory."},
+        {"error, first band, four threads", WriterFaultHook::Fault::Error, 1, 4,
+         "Unexpected error: a fault made on purpose by a test"},
+        {"error, later band, one thread", WriterFaultHook::Fault::Error, 3, 1,
+         "Unexpected error: a fault made on purpose by a test"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ArmedFault armed({WriterFaultHook::Point::Stretch, c.fault, c.pass});
+        const auto stretched = RowStretcher::stretch(canvas.magick().constImage(), 300, nullptr, c.threads);
+        ASSERT_FALSE(stretched.has_value());
+        EXPECT_EQ(stretched.error().toStdString(), c.reason);
+    }
+    // Through the image: the failure is kept, and the write refuses the unscaled pixels.
+    const ArmedFault armed({WriterFaultHook::Point::Stretch, WriterFaultHook::Fault::OutOfMemory, 2});
+    canvas.scale(40, 300, nullptr);
+    EXPECT_EQ(canvas.getError().toStdString(), "Error scaling image: Not enough memory.");
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // Background jobs of the running program.
 #include "tavrimond/gui/session/RunningJobs.h"
 
+#include "common/OpenTemporaryFiles.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tavrimond {
 
@@ -69,6 +72,11 @@ bool RunningJobs::stopAll(std::chrono::milliseconds bound) {
             return false;
         QThread::msleep(10);
     }
+}
+
+void RunningJobs::endWithoutWaiting(int status) {
+    OpenTemporaryFiles::removeAll();
+    std::_Exit(status);
 }
 
 } // namespace tavrimond

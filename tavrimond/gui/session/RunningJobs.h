@@ -42,6 +42,12 @@ public:
     // else: no watcher's end, no timer, no input, so no box can open while the program ends.
     bool stopAll(std::chrono::milliseconds bound);
 
+    // Ends the program at once with `status`, for jobs that did not stop within the bound: no
+    // destructor runs, as one would take the window or the thread pool from under a job still
+    // using them. The saves' own cleanup is among what does not run, so the named temporary
+    // files of the saves under way are removed first.
+    [[noreturn]] static void endWithoutWaiting(int status);
+
 private:
     struct Job {
         QFuture<void> future;

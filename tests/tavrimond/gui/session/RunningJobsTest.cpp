@@ -1,11 +1,17 @@
 // The running jobs at the end of the program: every one is interrupted and waited for, a job
 // that waits for its progress to reach the GUI thread still ends, a job that ignores the
-// interruption is given up after the bound, and no watcher's end runs during the wait.
+// interruption is given up after the bound, no watcher's end runs during the wait, and a program
+// that ends without such a job leaves none of its named temporary files behind.
 #include "tavrimond/gui/session/RunningJobs.h"
 
+#include "common/SaveFile.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFutureInterface>
 #include <QFutureWatcher>
 #include <QSemaphore>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -13,7 +19,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <thread>
 
 namespace tavrimond {
 namespace {
@@ -121,6 +130,49 @@ TEST(RunningJobsTest, AJobStartedOnceTheProgramEndsIsInterruptedAtOnce) {
     EXPECT_TRUE(channel->isInterrupted());
     EXPECT_TRUE(jobs.stopAll(STOP_BOUND));
     EXPECT_TRUE(stopped);
+}
+
+// On a file system without unnamed temporary files (FAT, NFS, SMB) a save in progress has a
+// hidden name beside its target. A job that never looks at its channel outlives the wait at the
+// end, and the program ends without unwinding: the file must go all the same. Run in a child
+// process, as the program really ends.
+TEST(RunningJobsDeathTest, EndingWithoutAJobThatIgnoresItsChannelLeavesNoNamedTemporaryFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString target = dir.filePath(QStringLiteral("print.png"));
+    const auto leftovers = [&dir] {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    };
+    EXPECT_EXIT(
+        {
+            SaveFile::setUnnamedFilesAllowed(false);
+            QSemaphore writing;
+            // A plain thread: the pool's threads are not there in a forked child.
+            std::thread([&writing, target] {
+                SaveFile file(target);
+                const bool opened = file.open() && file.write(QByteArray("half a print"));
+                writing.release();
+                if (opened) {
+                    QSemaphore never;
+                    never.acquire();
+                }
+            }).detach();
+            writing.acquire();
+            if (leftovers().size() != 1) {
+                std::fputs("the save made no named temporary file\n", stderr);
+                std::_Exit(3);
+            }
+            RunningJobs jobs;
+            QFutureInterface<void> job;
+            job.reportStarted();
+            jobs.add(job.future(), {std::make_shared<StatusController>()});
+            if (!jobs.stopAll(100ms))
+                RunningJobs::endWithoutWaiting(0);
+            std::fputs("the job was taken for stopped\n", stderr);
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(leftovers().join(", ").toStdString(), "");
 }
 
 } // namespace
