@@ -56,6 +56,7 @@
 #include "tavrimond/gui/tools/DepthToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
+#include "tavrimond/gui/widgets/FocusedFieldCommitter.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/HandOverGate.h"
 #include "tavrimond/gui/window/MissingViewsReport.h"
@@ -427,6 +428,7 @@ bool TavrimondWindow::confirmDiscardChanges() {
 }
 
 void TavrimondWindow::onNewProjectAction() {
+    FocusedFieldCommitter::commit(this);
     // Asked even for a saved project: New throws the whole set-up away.
     const auto answer = SimpleMessageBox::question(this, QStringLiteral("New project"),
                                                    QStringLiteral("Reset existing project?"),
@@ -436,6 +438,7 @@ void TavrimondWindow::onNewProjectAction() {
 }
 
 void TavrimondWindow::onOpenProjectAction() {
+    FocusedFieldCommitter::commit(this);
     if (!confirmDiscardChanges())
         return;
     const QString path = FileUtils::getOpenFile(this, tr("Load project"), Config::getSettingsFile(),
@@ -461,6 +464,7 @@ bool TavrimondWindow::reportedMissing(const QString& path) {
 }
 
 void TavrimondWindow::onRecentFileSelected(const QString& path) {
+    FocusedFieldCommitter::commit(this);
     if (!reportedMissing(path) && confirmDiscardChanges())
         loadFile(path);
 }
@@ -470,6 +474,7 @@ void TavrimondWindow::receiveProject(const QString& path) {
 }
 
 void TavrimondWindow::openHandedOverProject(const QString& path) {
+    FocusedFieldCommitter::commit(this);
     if (isMinimized())
         showNormal();
     raise();
@@ -517,6 +522,8 @@ void TavrimondWindow::showEvent(QShowEvent* event) {
 }
 
 void TavrimondWindow::closeEvent(QCloseEvent* event) {
+    // A value typed and not yet confirmed is part of the project the question is about.
+    FocusedFieldCommitter::commit(this);
     if (project->saved())
         return;
     event->ignore();
