@@ -56,6 +56,7 @@
 #include "tavrimond/gui/tools/DepthToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
+#include "tavrimond/gui/widgets/FieldTypingWatcher.h"
 #include "tavrimond/gui/widgets/FocusedFieldCommitter.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/HandOverGate.h"
@@ -147,6 +148,9 @@ void TavrimondWindow::createActions() {
 
     saveAction = new SaveProjectAction(this);
     connect(saveAction, &SaveProjectAction::projectSaved, recentFilesMenu, &RecentFilesMenu::adjustForCurrentFile);
+    // Ctrl+S is there for a value being typed: the save takes it first.
+    connect(new FieldTypingWatcher(this), &FieldTypingWatcher::typingChanged, saveAction,
+            &SaveProjectAction::setFieldTyping);
     saveAsAction = new SaveProjectAsAction(this);
     connect(saveAsAction, &SaveProjectAsAction::projectSaved, recentFilesMenu,
             &RecentFilesMenu::adjustForCurrentFile);
