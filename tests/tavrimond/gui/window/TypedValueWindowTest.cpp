@@ -5,6 +5,7 @@
 
 #include "common/gui/SimpleDialog.h"
 #include "data/DataSerializer.h"
+#include "data/PrintData.h"
 #include "tavrimond/actions/CreateInterlacedImageAction.h"
 #include "tavrimond/actions/LoadImagesAction.h"
 #include "tavrimond/actions/OpenQuiltWindowAction.h"
@@ -64,6 +65,22 @@ protected:
         QTest::keyClicks(widthField, text);
         ASSERT_EQ(widthField->text(), text);
         ASSERT_EQ(window->getProject()->print()->width(), stored) << "taken before the field was left";
+    }
+
+    // Whether the current project took a new width while no dialog was open yet: an action's
+    // own window takes a field's value too, by drawing the focus away, but only after the
+    // action has already read the project.
+    struct WidthTaken {
+        bool beforeAnyDialog = false;
+        int times = 0;
+        QObject context;
+    };
+    void watchWidth(WidthTaken& taken) const {
+        QObject::connect(window->getProject()->print().get(), &PrintData::widthChanged, &taken.context,
+                         [&taken] {
+                             if (taken.times++ == 0)
+                                 taken.beforeAnyDialog = QApplication::activeModalWidget() == nullptr;
+                         });
     }
 
     QString widthInFile() const {
@@ -133,17 +150,21 @@ TEST_F(TypedValueWindowTest, InterlacingPrintsTheTypedWidth) {
     typeWidth("6");
     auto* interlace = window->findChild<CreateInterlacedImageAction*>();
     ASSERT_NE(interlace, nullptr);
+    WidthTaken taken;
+    watchWidth(taken);
     ModalScript script({acceptFile(path("typed.png"))});
     script.ignore(isWaitingDialog);
     interlace->trigger();
     script.expectDone();
+    EXPECT_TRUE(taken.beforeAnyDialog);
     ASSERT_TRUE_WITHIN(window->findChildren<SimpleDialog*>().isEmpty(), 60000);
     // 6 in at 100 pixels per inch, no margins.
     EXPECT_EQ(QImageReader(path("typed.png")).size().width(), 600);
 }
 
-// Each action's first window already sees the typed width; it is then dismissed.
-TEST_F(TypedValueWindowTest, EveryActionSeesTheTypedWidthFirst) {
+// Each action takes the typed width before it opens its first window (which is then dismissed);
+// the verbs that replace the project therefore ask before dropping it.
+TEST_F(TypedValueWindowTest, EveryActionTakesTheTypedWidthFirst) {
     auto trigger = [&](QAction* action) {
         return [action] {
             ASSERT_NE(action, nullptr);
@@ -160,40 +181,49 @@ TEST_F(TypedValueWindowTest, EveryActionSeesTheTypedWidthFirst) {
             FAIL() << "no tool button " << text.toStdString();
         };
     };
+    const QString discard = "The project has not been saved. Are you sure you want to discard its changes?";
     struct Case {
         const char* name;
         std::function<void()> run;
+        QString firstText; // empty: any window
     };
     const std::vector<Case> cases{
-        {"New by Ctrl+N", [&] { QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier); }},
-        {"Open by Ctrl+O", [&] { QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier); }},
-        {"recent project", [&] { window->onRecentFileSelected(projectFile); }},
-        {"hand-over", [&] { window->receiveProject(projectFile); }},
-        {"Load images", trigger(window->findChild<LoadImagesAction*>())},
-        {"Simulate", trigger(window->findChild<SimulateAction*>())},
-        {"Video", trigger(window->getSimulationView()->getSimulationVideoAction())},
-        {"Export quilt", trigger(window->findChild<OpenQuiltWindowAction*>())},
-        {"optical pitch test", toolBarButton("Optical pitch test")},
-        {"mechanical pitch test", toolBarButton("Mechanical pitch test")},
+        {"New by Ctrl+N", [&] { QTest::keyClick(window.get(), Qt::Key_N, Qt::ControlModifier); },
+         "Reset existing project?"},
+        {"Open by Ctrl+O", [&] { QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier); }, discard},
+        {"recent project", [&] { window->onRecentFileSelected(projectFile); }, discard},
+        {"hand-over", [&] { window->receiveProject(projectFile); }, discard},
+        {"Load images", trigger(window->findChild<LoadImagesAction*>()), {}},
+        {"Simulate", trigger(window->findChild<SimulateAction*>()), {}},
+        {"Video", trigger(window->getSimulationView()->getSimulationVideoAction()), {}},
+        {"Export quilt", trigger(window->findChild<OpenQuiltWindowAction*>()), {}},
+        {"optical pitch test", toolBarButton("Optical pitch test"), {}},
+        {"mechanical pitch test", toolBarButton("Mechanical pitch test"), {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         window->loadFile(projectFile);
+        const std::shared_ptr<ProjectData> project = window->getProject();
         typeWidth("6");
-        QString seenWidth;
-        QString seenWindow;
+        WidthTaken taken;
+        watchWidth(taken);
+        QString firstText;
         ModalScript script({[&](QWidget* modal) {
-            seenWidth = window->getProject()->print()->width();
-            seenWindow = modal->windowTitle();
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            firstText = box ? box->text() : modal->windowTitle();
+            if (box)
                 return box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)->click();
             static_cast<QDialog*>(modal)->reject();
         }});
         c.run();
         ASSERT_TRUE_WITHIN(script.remaining() == 0, 10000);
         script.expectDone();
-        EXPECT_EQ(seenWidth, "6") << seenWindow.toStdString();
-        EXPECT_EQ(window->getProject()->print()->width(), "6");
+        EXPECT_TRUE(taken.beforeAnyDialog) << firstText.toStdString();
+        if (!c.firstText.isEmpty()) {
+            EXPECT_EQ(firstText, c.firstText);
+        }
+        EXPECT_EQ(window->getProject(), project);
+        EXPECT_EQ(project->print()->width(), "6");
     }
 }
 
