@@ -67,19 +67,20 @@ protected:
         ASSERT_EQ(window->getProject()->print()->width(), stored) << "taken before the field was left";
     }
 
-    // Whether the current project took a new width while no dialog was open yet: an action's
-    // own window takes a field's value too, by drawing the focus away, but only after the
-    // action has already read the project.
+    // Whether the current project took a new width while the window was still the active one.
+    // An action's own dialog takes a field's value too, by drawing the focus away; but by then
+    // the action has already read the project, and its dialog is the active window.
     struct WidthTaken {
         bool beforeAnyDialog = false;
         int times = 0;
         QObject context;
     };
     void watchWidth(WidthTaken& taken) const {
+        QWidget* main = window.get();
         QObject::connect(window->getProject()->print().get(), &PrintData::widthChanged, &taken.context,
-                         [&taken] {
+                         [&taken, main] {
                              if (taken.times++ == 0)
-                                 taken.beforeAnyDialog = QApplication::activeModalWidget() == nullptr;
+                                 taken.beforeAnyDialog = QApplication::activeWindow() == main;
                          });
     }
 
@@ -216,7 +217,7 @@ TEST_F(TypedValueWindowTest, EveryActionTakesTheTypedWidthFirst) {
             static_cast<QDialog*>(modal)->reject();
         }});
         c.run();
-        ASSERT_TRUE_WITHIN(script.remaining() == 0, 10000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.remaining() == 0; }, 10000));
         script.expectDone();
         EXPECT_TRUE(taken.beforeAnyDialog) << firstText.toStdString();
         if (!c.firstText.isEmpty()) {
