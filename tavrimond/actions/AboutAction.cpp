@@ -14,7 +14,7 @@ AboutAction::AboutAction(QWidget* parent) : QAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("help-about")));
     setText(tr("About"));
     setStatusTip(tr("Open product information dialog"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void AboutAction::execute() {

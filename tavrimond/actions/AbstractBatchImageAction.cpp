@@ -10,6 +10,7 @@
 #include "common/gui/WaitingWidget.h"
 #include "data/BokehData.h"
 #include "data/ProjectData.h"
+#include "tavrimond/actions/ActionUtils.h"
 #include "tavrimond/actions/BokehToggleAction.h"
 #include "tavrimond/actions/ExportFileNames.h"
 #include "tavrimond/gui/session/RunningJobs.h"
@@ -29,7 +30,7 @@ AbstractBatchImageAction::AbstractBatchImageAction(std::shared_ptr<FilesData> fi
     setText(this->texts.text);
     setIcon(QIcon::fromTheme(this->texts.iconName));
     setToolTip(this->texts.toolTip);
-    connect(this, &QAction::triggered, this, [this] { onTriggered(); });
+    ActionUtils::onTriggered(this, [this] { onTriggered(); });
 }
 
 AbstractBatchImageAction::~AbstractBatchImageAction() {

@@ -18,7 +18,7 @@ AbstractPitchTestAction::AbstractPitchTestAction(QWidget* parent, const QString&
     setIcon(QIcon::fromTheme(iconName));
     setText(text);
     setStatusTip(statusTip);
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void AbstractPitchTestAction::setSimulationMediator(std::shared_ptr<SimulationMediator> mediator) {

@@ -8,7 +8,7 @@
 namespace tavrimond {
 
 AbstractSaveProjectAction::AbstractSaveProjectAction(QWidget* parent) : QAction(parent) {
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void AbstractSaveProjectAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

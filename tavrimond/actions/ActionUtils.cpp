@@ -2,6 +2,7 @@
 #include "tavrimond/actions/ActionUtils.h"
 
 #include "common/gui/SimpleMessageBox.h"
+#include "tavrimond/gui/widgets/FocusedFieldCommitter.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -11,6 +12,13 @@ namespace tavrimond::ActionUtils {
 
 QWidget* parentWidget(const QAction* action) {
     return action ? qobject_cast<QWidget*>(action->parent()) : nullptr;
+}
+
+void onTriggered(QAction* action, std::function<void()> run) {
+    QObject::connect(action, &QAction::triggered, action, [action, run = std::move(run)] {
+        FocusedFieldCommitter::commit(parentWidget(action));
+        run();
+    });
 }
 
 QString joinLines(const QList<QString>& messages) {

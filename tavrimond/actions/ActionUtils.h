@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QAction;
 class QWidget;
 
@@ -12,6 +14,11 @@ namespace tavrimond::ActionUtils {
 // The widget the action's dialogs belong to: its parent object when that is a widget (the
 // window, or the panel that adopted the action), otherwise none.
 QWidget* parentWidget(const QAction* action);
+
+// Runs `run` each time the action is triggered (tool bar, shortcut, menu, button or code),
+// after the field the person is typing in has been left: every verb reads the value the field
+// shows, not the one it had before the typing.
+void onTriggered(QAction* action, std::function<void()> run);
 
 // Validation messages as one text, each followed by a line break.
 QString joinLines(const QList<QString>& messages);

@@ -1,6 +1,8 @@
 // "Add images...".
 #include "tavrimond/actions/AddImagesAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ AddImagesAction::AddImagesAction(QWidget* parent) : AbstractImagesAction(parent)
     setIcon(QIcon::fromTheme(QStringLiteral("add-images")));
     setText(tr("Add images..."));
     setStatusTip(tr("Add images to the existing sequence"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void AddImagesAction::setModel(const std::shared_ptr<PrintData>& newModel) {

@@ -39,7 +39,7 @@ CreateInterlacedImageAction::CreateInterlacedImageAction(QWidget* parent) : QAct
     setIcon(QIcon::fromTheme(QStringLiteral("cogs")));
     setText(tr("Interlace..."));
     setStatusTip(tr("Interlace"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void CreateInterlacedImageAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

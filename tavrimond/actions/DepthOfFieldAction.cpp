@@ -1,6 +1,7 @@
 // "Depth of field...".
 #include "tavrimond/actions/DepthOfFieldAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
 #include "tavrimond/actions/FormDialogs.h"
 #include "tavrimond/gui/forms/DepthOfFieldCalculatorWidget.h"
 
@@ -13,7 +14,7 @@ DepthOfFieldAction::DepthOfFieldAction(QWidget* parent) : QAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("depth-of-field")));
     setText(tr("Depth of field..."));
     setStatusTip(tr("Open depth of field dialog"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void DepthOfFieldAction::setModel(const std::shared_ptr<DepthOfFieldData>& newModel) {

@@ -1,6 +1,8 @@
 // "Load images...".
 #include "tavrimond/actions/LoadImagesAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ LoadImagesAction::LoadImagesAction(QWidget* parent) : AbstractImagesAction(paren
     setIcon(QIcon::fromTheme(QStringLiteral("load-images")));
     setText(tr("Load images..."));
     setStatusTip(tr("Load images to be interlaced"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void LoadImagesAction::setModel(const std::shared_ptr<PrintData>& newModel) {

@@ -15,7 +15,7 @@ LoadInterlacedImageAction::LoadInterlacedImageAction(QWidget* parent) : QAction(
     setIcon(QIcon::fromTheme(QStringLiteral("load-interlaced-image")));
     setText(tr("Load interlaced image..."));
     setStatusTip(tr("Load interlaced image"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void LoadInterlacedImageAction::setModel(const std::shared_ptr<SimulationData>& newModel) {

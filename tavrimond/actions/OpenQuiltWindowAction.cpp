@@ -23,7 +23,7 @@ OpenQuiltWindowAction::OpenQuiltWindowAction(QWidget* parent) : QAction(parent) 
     setIcon(QIcon::fromTheme(QStringLiteral("grid")));
     setText(tr("Export quilt..."));
     setStatusTip(tr("Open quilt export dialog"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void OpenQuiltWindowAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

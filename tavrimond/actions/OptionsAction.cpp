@@ -1,6 +1,7 @@
 // "Options...".
 #include "tavrimond/actions/OptionsAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
 #include "tavrimond/actions/FormDialogs.h"
 #include "tavrimond/gui/forms/OptionsWidget.h"
 
@@ -13,7 +14,7 @@ OptionsAction::OptionsAction(QWidget* parent) : QAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("cog")));
     setText(tr("Options..."));
     setStatusTip(tr("Open options dialog"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void OptionsAction::execute() {

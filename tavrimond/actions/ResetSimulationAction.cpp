@@ -1,6 +1,8 @@
 // "Reset" of the live simulation.
 #include "tavrimond/actions/ResetSimulationAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
+
 #include <QIcon>
 #include <QWidget>
 
@@ -11,7 +13,7 @@ ResetSimulationAction::ResetSimulationAction(QObject* parent)
     setIcon(QIcon::fromTheme(QStringLiteral("zoom-fit-best")));
     setText(tr("Reset"));
     setStatusTip(tr("Reset"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void ResetSimulationAction::setSimulationMediator(std::shared_ptr<SimulationMediator> mediator) {

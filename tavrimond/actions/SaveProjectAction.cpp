@@ -18,9 +18,13 @@ void SaveProjectAction::setModel(const std::shared_ptr<ProjectData>& newModel) {
     if (model)
         disconnect(model.get(), nullptr, this, nullptr);
     AbstractSaveProjectAction::setModel(newModel);
-    setEnabled(false);
+    unsavedChanges = false;
+    updateEnabled();
     if (model)
-        connect(model.get(), &ProjectData::saveRequest, this, [this] { setEnabled(true); });
+        connect(model.get(), &ProjectData::saveRequest, this, [this] {
+            unsavedChanges = true;
+            updateEnabled();
+        });
 }
 
 void SaveProjectAction::execute() {
@@ -34,8 +38,18 @@ void SaveProjectAction::execute() {
     writeToChosenFile();
 }
 
+void SaveProjectAction::setFieldTyping(bool typing) {
+    fieldTyping = typing;
+    updateEnabled();
+}
+
 void SaveProjectAction::written() {
-    setEnabled(false);
+    unsavedChanges = false;
+    updateEnabled();
+}
+
+void SaveProjectAction::updateEnabled() {
+    setEnabled(unsavedChanges || fieldTyping);
 }
 
 } // namespace tavrimond

@@ -1,5 +1,6 @@
 // "&Save project" (Ctrl+S): writes the project to its own file, asking for a name only when it
-// has none. Enabled only while the project has changes that are not written yet.
+// has none. Enabled while the project has changes that are not written yet, or while a value is
+// being typed that the save will take first.
 #pragma once
 
 #include "tavrimond/actions/AbstractSaveProjectAction.h"
@@ -16,8 +17,17 @@ public:
 
     void execute() override;
 
+    // A field of the window holds typed text that it has not taken yet.
+    void setFieldTyping(bool typing);
+
 protected:
     void written() override;
+
+private:
+    void updateEnabled();
+
+    bool unsavedChanges = false;
+    bool fieldTyping = false;
 };
 
 } // namespace tavrimond

@@ -25,7 +25,7 @@ ScreenshotAction::ScreenshotAction(QWidget* parent)
     setIcon(QIcon::fromTheme(QStringLiteral("screenshot")));
     setText(tr("Screenshot"));
     setStatusTip(tr("Generate a screenshot of the simulation"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void ScreenshotAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

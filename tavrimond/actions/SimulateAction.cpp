@@ -14,7 +14,7 @@ SimulateAction::SimulateAction(QWidget* parent)
     setIcon(QIcon::fromTheme(QStringLiteral("eye")));
     setText(tr("Simulate"));
     setStatusTip(tr("Simulate"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void SimulateAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

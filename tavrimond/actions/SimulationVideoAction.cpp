@@ -47,7 +47,7 @@ SimulationVideoAction::SimulationVideoAction(QWidget* parent)
     setObjectName(QStringLiteral("video"));
     setText(tr("Video..."));
     setStatusTip(tr("Generate a video of the simulation"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void SimulationVideoAction::setModel(const std::shared_ptr<ProjectData>& newModel) {

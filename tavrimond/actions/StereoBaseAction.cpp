@@ -1,6 +1,7 @@
 // "Stereo base...".
 #include "tavrimond/actions/StereoBaseAction.h"
 
+#include "tavrimond/actions/ActionUtils.h"
 #include "tavrimond/actions/FormDialogs.h"
 #include "tavrimond/gui/forms/StereoBaseCalculatorWidget.h"
 
@@ -13,7 +14,7 @@ StereoBaseAction::StereoBaseAction(QWidget* parent) : QAction(parent) {
     setIcon(QIcon::fromTheme(QStringLiteral("stereo-base")));
     setText(tr("Stereo base..."));
     setStatusTip(tr("Open stereo base calculator"));
-    connect(this, &QAction::triggered, this, [this] { execute(); });
+    ActionUtils::onTriggered(this, [this] { execute(); });
 }
 
 void StereoBaseAction::setModel(const std::shared_ptr<StereoBaseData>& newModel) {

@@ -56,6 +56,8 @@
 #include "tavrimond/gui/tools/DepthToolPlugin.h"
 #include "tavrimond/gui/tools/MarginsPlugin.h"
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
+#include "tavrimond/gui/widgets/FieldTypingWatcher.h"
+#include "tavrimond/gui/widgets/FocusedFieldCommitter.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/HandOverGate.h"
 #include "tavrimond/gui/window/MissingViewsReport.h"
@@ -149,6 +151,9 @@ void TavrimondWindow::createActions() {
 
     saveAction = new SaveProjectAction(this);
     connect(saveAction, &SaveProjectAction::projectSaved, recentFilesMenu, &RecentFilesMenu::adjustForCurrentFile);
+    // Ctrl+S is there for a value being typed: the save takes it first.
+    connect(new FieldTypingWatcher(this), &FieldTypingWatcher::typingChanged, saveAction,
+            &SaveProjectAction::setFieldTyping);
     saveAsAction = new SaveProjectAsAction(this);
     connect(saveAsAction, &SaveProjectAsAction::projectSaved, recentFilesMenu,
             &RecentFilesMenu::adjustForCurrentFile);
@@ -430,6 +435,7 @@ bool TavrimondWindow::confirmDiscardChanges() {
 }
 
 void TavrimondWindow::onNewProjectAction() {
+    FocusedFieldCommitter::commit(this);
     // Asked even for a saved project: New throws the whole set-up away.
     const auto answer = SimpleMessageBox::question(this, QStringLiteral("New project"),
                                                    QStringLiteral("Reset existing project?"),
@@ -439,6 +445,7 @@ void TavrimondWindow::onNewProjectAction() {
 }
 
 void TavrimondWindow::onOpenProjectAction() {
+    FocusedFieldCommitter::commit(this);
     if (!confirmDiscardChanges())
         return;
     const QString path = FileUtils::getOpenFile(this, tr("Load project"), Config::getSettingsFile(),
@@ -464,6 +471,7 @@ bool TavrimondWindow::reportedMissing(const QString& path) {
 }
 
 void TavrimondWindow::onRecentFileSelected(const QString& path) {
+    FocusedFieldCommitter::commit(this);
     if (!reportedMissing(path) && confirmDiscardChanges())
         loadFile(path);
 }
@@ -487,6 +495,7 @@ void TavrimondWindow::bringToFront(const QList<QWidget*>& dialogs) {
 }
 
 void TavrimondWindow::openHandedOverProject(const QString& path) {
+    FocusedFieldCommitter::commit(this);
     // A job's waiting dialog, which lets the hand-over through, stays in front of the window it
     // blocks.
     QList<QWidget*> waiting;
@@ -530,6 +539,8 @@ void TavrimondWindow::showEvent(QShowEvent* event) {
 }
 
 void TavrimondWindow::closeEvent(QCloseEvent* event) {
+    // A value typed and not yet confirmed is part of the project the question is about.
+    FocusedFieldCommitter::commit(this);
     if (project->saved())
         return;
     event->ignore();
