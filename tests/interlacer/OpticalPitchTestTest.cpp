@@ -36,6 +36,34 @@ struct Record {
     Status::State state;
 };
 
+// What a chart job tells while it runs; interruptAt names a status message to interrupt it at.
+struct WorkerWatch {
+    explicit WorkerWatch(OpticalPitchTestWorker& worker, const QString& interruptAt = {}) {
+        worker.setStatusController(controller);
+        QObject::connect(
+            controller.get(), &StatusController::status, &context,
+            [this, interruptAt](const Status& s) {
+                statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
+                if (!interruptAt.isEmpty() && s.getMessage() == interruptAt)
+                    controller->interrupt();
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &OpticalPitchTestWorker::error, &context, [this](const QString& m) { errors << m; },
+            Qt::DirectConnection);
+        QObject::connect(
+            &worker, &OpticalPitchTestWorker::finished, &context, [this] { ++finished; },
+            Qt::DirectConnection);
+    }
+    std::shared_ptr<StatusController> controller = std::make_shared<StatusController>();
+    std::vector<Record> statuses;
+    QStringList errors;
+    int finished = 0;
+    // Statuses may come from the job's threads: the connections are direct, and this context only
+    // ends them with the watch (it is last, so it goes first).
+    QObject context;
+};
+
 class MagickTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { Magick::InitializeMagick(nullptr); }
@@ -292,16 +320,9 @@ TEST_F(OpticalPitchTestWorkerTest, WritesTheChartAtThePrinterResolutionWithItsSt
     // 1000 x 510 pixels at 300 x 200 PPI.
     OpticalPitchTestWorker worker(
         payload(output, ColorImageType::BLACK_AND_WHITE, START, END, 300, 200, 1000 / 300.0, 510 / 200.0));
-    auto controller = std::make_shared<StatusController>();
-    worker.setStatusController(controller);
-    std::vector<Record> statuses;
-    QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
-        statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
-    });
-    int finished = 0;
-    QObject::connect(&worker, &OpticalPitchTestWorker::finished, [&] { ++finished; });
+    WorkerWatch watch(worker);
     worker.onStarted();
-    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(watch.finished, 1);
 
     const QImage image(output);
     ASSERT_FALSE(image.isNull());
@@ -310,7 +331,7 @@ TEST_F(OpticalPitchTestWorkerTest, WritesTheChartAtThePrinterResolutionWithItsSt
     EXPECT_EQ(image.dotsPerMeterY(), std::lround(200 / 0.0254));
 
     std::vector<Record> steps;
-    for (const Record& r : statuses) {
+    for (const Record& r : watch.statuses) {
         if (r.message != "Scaling image" && r.message != "Saving image")
             steps.push_back(r);
     }
@@ -329,7 +350,7 @@ TEST_F(OpticalPitchTestWorkerTest, WritesTheChartAtThePrinterResolutionWithItsSt
     EXPECT_EQ(steps[13].message, "Process completed");
     EXPECT_EQ(steps[13].state, Status::COMPLETED);
     // The background's scale reports its progress on the job's channel.
-    EXPECT_TRUE(std::any_of(statuses.begin(), statuses.end(),
+    EXPECT_TRUE(std::any_of(watch.statuses.begin(), watch.statuses.end(),
                             [](const Record& r) { return r.message == "Scaling image"; }));
 }
 
@@ -371,23 +392,14 @@ TEST_F(OpticalPitchTestWorkerTest, AnInterruptionReportedTwiceAndNothingWritten)
     for (const char* when : {"Initialization", "Generating strip 2 of 10"}) {
         const QString output = dir.filePath(QStringLiteral("interrupted.png"));
         OpticalPitchTestWorker worker(payload(output, ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
-        auto controller = std::make_shared<StatusController>();
-        worker.setStatusController(controller);
-        std::vector<Record> statuses;
-        QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
-            statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
-            if (s.getMessage() == when)
-                controller->interrupt();
-        });
-        int finished = 0;
-        QObject::connect(&worker, &OpticalPitchTestWorker::finished, [&] { ++finished; });
+        WorkerWatch watch(worker, QString::fromLatin1(when));
         worker.onStarted();
-        EXPECT_EQ(finished, 1) << when;
+        EXPECT_EQ(watch.finished, 1) << when;
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << when;
-        ASSERT_GE(statuses.size(), 3u) << when;
-        EXPECT_EQ(statuses[statuses.size() - 1].message, "Interrupted") << when;
-        EXPECT_EQ(statuses[statuses.size() - 1].state, Status::INTERRUPTED) << when;
-        EXPECT_EQ(statuses[statuses.size() - 2].message, "Interrupted") << when;
+        ASSERT_GE(watch.statuses.size(), 3u) << when;
+        EXPECT_EQ(watch.statuses[watch.statuses.size() - 1].message, "Interrupted") << when;
+        EXPECT_EQ(watch.statuses[watch.statuses.size() - 1].state, Status::INTERRUPTED) << when;
+        EXPECT_EQ(watch.statuses[watch.statuses.size() - 2].message, "Interrupted") << when;
     }
 }
 
@@ -395,21 +407,14 @@ TEST_F(OpticalPitchTestWorkerTest, AChartThatCannotBeWrittenEndsFailedWithItsRea
     QTemporaryDir dir;
     OpticalPitchTestWorker worker(payload(dir.filePath(QStringLiteral("missing/chart.png")),
                                           ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
-    auto controller = std::make_shared<StatusController>();
-    worker.setStatusController(controller);
-    std::vector<Record> statuses;
-    QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
-        statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
-    });
-    QStringList errors;
-    QObject::connect(&worker, &OpticalPitchTestWorker::error, [&](const QString& m) { errors << m; });
+    WorkerWatch watch(worker);
     worker.onStarted();
-    ASSERT_FALSE(statuses.empty());
-    EXPECT_EQ(statuses.back().state, Status::FAILED);
-    EXPECT_TRUE(statuses.back().message.contains("missing/chart.png"))
-        << statuses.back().message.toStdString();
-    EXPECT_EQ(errors, QStringList{statuses.back().message});
-    for (const Record& r : statuses)
+    ASSERT_FALSE(watch.statuses.empty());
+    EXPECT_EQ(watch.statuses.back().state, Status::FAILED);
+    EXPECT_TRUE(watch.statuses.back().message.contains("missing/chart.png"))
+        << watch.statuses.back().message.toStdString();
+    EXPECT_EQ(watch.errors, QStringList{watch.statuses.back().message});
+    for (const Record& r : watch.statuses)
         EXPECT_NE(r.message, "Process completed");
 }
 
@@ -430,16 +435,7 @@ TEST_F(OpticalPitchTestWorkerTest, AThrowWhileStretchingEndsTheJobFailedWithItsR
         QTemporaryDir dir;
         OpticalPitchTestWorker worker(payload(dir.filePath(QStringLiteral("chart.png")),
                                               ColorImageType::COLOR, START, END, 100, 100, 2, 1.02));
-        auto controller = std::make_shared<StatusController>();
-        worker.setStatusController(controller);
-        std::vector<Record> statuses;
-        QObject::connect(controller.get(), &StatusController::status, [&](const Status& s) {
-            statuses.push_back({s.getMessage(), s.getDescription(), s.getValue(), s.getState()});
-        });
-        QStringList errors;
-        QObject::connect(&worker, &OpticalPitchTestWorker::error, [&](const QString& m) { errors << m; });
-        int finished = 0;
-        QObject::connect(&worker, &OpticalPitchTestWorker::finished, [&] { ++finished; });
+        WorkerWatch watch(worker);
         {
             struct Armed {
                 explicit Armed(WriterFaultHook::Fault fault) {
@@ -449,12 +445,13 @@ TEST_F(OpticalPitchTestWorkerTest, AThrowWhileStretchingEndsTheJobFailedWithItsR
             } armed(c.fault);
             worker.onStarted();
         }
-        EXPECT_EQ(finished, 1);
-        ASSERT_FALSE(statuses.empty());
-        EXPECT_EQ(statuses.back().state, Status::FAILED);
-        EXPECT_EQ(statuses.back().description, "Pitch test failed");
-        EXPECT_TRUE(statuses.back().message.contains(c.reason)) << statuses.back().message.toStdString();
-        EXPECT_EQ(errors, QStringList{statuses.back().message});
+        EXPECT_EQ(watch.finished, 1);
+        ASSERT_FALSE(watch.statuses.empty());
+        EXPECT_EQ(watch.statuses.back().state, Status::FAILED);
+        EXPECT_EQ(watch.statuses.back().description, "Pitch test failed");
+        EXPECT_TRUE(watch.statuses.back().message.contains(c.reason))
+            << watch.statuses.back().message.toStdString();
+        EXPECT_EQ(watch.errors, QStringList{watch.statuses.back().message});
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 }
