@@ -118,7 +118,8 @@ std::expected<PrintBandPlan, QString> PrintBandPlan::make(const PrintRowComposer
     //   keeps nothing for that: the whole decode takes its extra bytes from the room free at that
     //   moment, beside the open readers and, through rings, the readers still to open; where
     //   that room is too small, the job fails naming the file. So no reader waits for room that
-    //   a whole decode has taken.
+    //   a whole decode has taken: through rings none has to, and held whole, the file decoded
+    //   whole is read to the band's end on its own and gives its room back.
     std::uint64_t largestDecoder = 0;
     std::uint64_t allDecoders = 0;
     const View* largest = nullptr;
