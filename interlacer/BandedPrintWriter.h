@@ -9,61 +9,22 @@
 
 #include "common/StatusController.h"
 #include "interlacer/PngStripWriter.h"
+#include "interlacer/PrintBandPlan.h"
 #include "interlacer/PrintRowComposer.h"
-#include "interlacer/ViewRowReader.h"
 
 #include <QString>
 
-#include <cstdint>
 #include <expected>
-#include <optional>
 #include <vector>
 
 namespace tavrimond {
 
 class BandedPrintWriter {
 public:
-    // A view file; turned files are read a quarter turn counterclockwise (horizontal lenticules).
-    struct View {
-        QString path;
-        QString name; // how failures name it
-        ViewRowReader::Layout layout;
-        bool turned = false;
-    };
-
-    struct Settings {
-        unsigned int height = 0; // rows written: the print's rows stretched to it when they differ
-        std::optional<PngStream::Resolution> resolution;
-        std::uint64_t budget = 0;
-        int threads = 1;
-        int level = 1; // zlib level
-    };
-
-    // Rows [first, end) of the written image, and the runs of rows of every view they read:
-    // held whole, or passing through a ring of `capacity` rows per view.
-    struct Band {
-        unsigned int first = 0;
-        unsigned int end = 0;
-        std::vector<std::vector<ViewBand::Run>> runs;
-        bool ring = false;
-        std::vector<unsigned int> capacity;
-        std::uint64_t bytes = 0;        // the views' rows held
-        std::uint64_t decoderBytes = 0; // room for the decoders beside them
-    };
-
-    // How the budget is spent: bands of view rows, the writer's strips, the decoders beside them.
-    struct Plan {
-        std::vector<Band> bands;
-        unsigned int stripHeight = 1;
-        unsigned int threads = 1;         // workers: fewer than the cores when the budget is tight
-        unsigned int ahead = 1;           // strips done and waiting to be written, at most
-        std::uint64_t writerBytes = 0;    // strips in the making and waiting, on every thread
-        std::uint64_t decoderBytes = 0;   // room for the decoders at work
-        // Kept in the decoders' room of every band for one file decoded whole after its row
-        // decoder gave up partway, beyond the row decoder's own bytes.
-        std::uint64_t fallbackRoom = 0;
-        std::uint64_t largestBand = 0;
-    };
+    using View = PrintBandPlan::View;
+    using Settings = PrintBandPlan::Settings;
+    using Band = PrintBandPlan::Band;
+    using Plan = PrintBandPlan;
 
     // Where the workers' time went, summed over the threads (seconds of processor time each).
     struct Statistics {
@@ -74,11 +35,9 @@ public:
         unsigned int threads = 0;
     };
 
-    // The plan of a print within the budget, or why there is none ("not enough memory").
-    static std::expected<Plan, QString> plan(const PrintRowComposer& composer, const std::vector<View>& views,
-                                             const Settings& settings);
-
-    BandedPrintWriter(const PrintRowComposer& composer, std::vector<View> views, Settings settings, Plan plan);
+    // The plan comes from PrintBandPlan::make with the same composer, views and settings.
+    BandedPrintWriter(const PrintRowComposer& composer, std::vector<View> views, Settings settings,
+                      Plan plan);
 
     // The job's two status channels; a user interface may interrupt either.
     struct Channels {
@@ -93,13 +52,7 @@ public:
 
     const Statistics& statistics() const { return m_statistics; }
 
-    // The output row `row` of the written image covers these print rows.
-    std::pair<unsigned int, unsigned int> printRowsOf(unsigned int first, unsigned int last) const;
-
 private:
-    class BandRun;
-    struct Worker;
-
     const PrintRowComposer& composer;
     std::vector<View> views;
     Settings settings;

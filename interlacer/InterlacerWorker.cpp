@@ -401,7 +401,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     if (stretch)
         report(*secondaryStatusController, tr("Scaling image"), 0);
     report(*secondaryStatusController, tr("Writing image to disk"), 100);
-    auto plan = BandedPrintWriter::plan(composer, views, settings);
+    auto plan = PrintBandPlan::make(composer, views, settings);
     if (!plan)
         return std::unexpected(plan.error());
     qInfo().noquote() << QStringLiteral("Print written in %1 band(s) within a memory budget of %2")

@@ -20,13 +20,17 @@ std::atomic<bool> tripped{false};
 
 } // namespace
 
-void WriterFaultHook::arm(const Arming& arming) {
-    armed = false;
-    tripped = false;
+bool WriterFaultHook::arm(const Arming& arming) {
+    disarm();
+    const bool interrupts =
+        arming.fault == Fault::InterruptPrimary || arming.fault == Fault::InterruptSecondary;
+    if (interrupts && arming.point == Point::Scheduling)
+        return false;
     armedPoint = arming.point;
     armedFault = arming.fault;
     passesLeft = arming.pass;
     armed = arming.pass > 0;
+    return true;
 }
 
 bool WriterFaultHook::arm(const QString& text) {
@@ -57,8 +61,7 @@ bool WriterFaultHook::arm(const QString& text) {
     arming.pass = parts[2].toUInt(&ok);
     if (!ok || arming.pass == 0)
         return false;
-    arm(arming);
-    return true;
+    return arm(arming);
 }
 
 void WriterFaultHook::disarm() {

@@ -21,8 +21,8 @@ public:
     enum class Fault {
         OutOfMemory, // throws std::bad_alloc
         Error,       // throws std::runtime_error
-        // Interrupt the job's primary or secondary channel, where the point has them; a later
-        // pass of the point then throws std::runtime_error, as the writer should have stopped.
+        // Interrupt the job's primary or secondary channel, at the hand-on (the one point that
+        // has them); a later pass then throws std::runtime_error, as the writer should have stopped.
         InterruptPrimary,
         InterruptSecondary,
     };
@@ -32,11 +32,13 @@ public:
         unsigned int pass = 1; // the pass of the point that fails, from 1
     };
 
-    static void arm(const Arming& arming);
+    // False, and disarmed, for an interruption at a point that passes no channels (Scheduling):
+    // it would interrupt nothing, and the test that armed it would prove nothing.
+    [[nodiscard]] static bool arm(const Arming& arming);
     // From "point:fault:pass", as "hand-on:out-of-memory:3" (points "hand-on", "scheduling";
     // faults "out-of-memory", "error", "interrupt-primary", "interrupt-secondary"). An empty text
-    // disarms; so does one it cannot read, which gives false.
-    static bool arm(const QString& text);
+    // disarms; so does one it cannot read or refuses, which gives false.
+    [[nodiscard]] static bool arm(const QString& text);
     static void disarm();
 
     // At a point of the writer: the armed fault, on the armed pass of that point.

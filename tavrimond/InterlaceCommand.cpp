@@ -407,7 +407,11 @@ int InterlaceCommand::execute(int argc, char** argv) {
 
     Magick::InitializeMagick(nullptr);
     // A seam for the end-to-end tests, which make the writer fail on purpose; unset otherwise.
-    WriterFaultHook::arm(qEnvironmentVariable("TAVRIMOND_WRITER_FAULT"));
+    // A fault it cannot arm ends the run, so that such a test cannot pass without its fault.
+    if (const QString fault = qEnvironmentVariable("TAVRIMOND_WRITER_FAULT"); !WriterFaultHook::arm(fault)) {
+        std::fprintf(stderr, "TAVRIMOND_WRITER_FAULT=%s cannot be armed.\n", qPrintable(fault));
+        return 1;
+    }
     auto controller = std::make_shared<StatusController>();
     InterlacerWorker worker(payload);
     worker.setSecondaryStatusController(controller);

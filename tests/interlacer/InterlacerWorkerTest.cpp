@@ -61,7 +61,7 @@ struct Job {
 
 // The writer's fault seam armed for the time of one job.
 struct ArmedFault {
-    explicit ArmedFault(const WriterFaultHook::Arming& arming) { WriterFaultHook::arm(arming); }
+    explicit ArmedFault(const WriterFaultHook::Arming& arming) { EXPECT_TRUE(WriterFaultHook::arm(arming)); }
     ~ArmedFault() { WriterFaultHook::disarm(); }
     ArmedFault(const ArmedFault&) = delete;
     ArmedFault& operator=(const ArmedFault&) = delete;

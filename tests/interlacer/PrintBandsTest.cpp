@@ -8,11 +8,14 @@
 #include "interlacer/Canvas.h"
 #include "interlacer/DefaultInterlacerBuilder.h"
 #include "interlacer/InterlacerWorker.h"
+#include "interlacer/MemoryBudget.h"
 #include "interlacer/PixelCacheView.h"
 #include "interlacer/RegistrationInterlacerBuilder.h"
+#include "tests/support/BadViewFiles.h"
 
 #include <Magick++.h>
 
+#include <QFileInfo>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -47,7 +50,7 @@ const BandCase bandCases[] = {
     // name                        or r  c  stretch mw    mh    n  vw   vh   format  pixels                     budget
     {"VerticalStretchedMarks",     0, 1, 1, true,  0.05, 0.08, 6, 150, 120, "png",  QImage::Format_RGB32,      900 * KB},
     {"VerticalGridMarks",          0, 2, 3, true,  0.04, 0.05, 5, 120, 90,  "png",  QImage::Format_RGB32,      900 * KB},
-    {"VerticalShrunkRows",         0, 3, 1, true,  0.0,  0.04, 4, 90,  400, "png",  QImage::Format_RGB32,      1000 * KB},
+    {"VerticalShrunkRows",         0, 3, 1, true,  0.0,  0.04, 4, 90,  400, "png",  QImage::Format_RGB32,      800 * KB},
     {"VerticalJpegUnstretched",    0, 1, 2, false, 0.03, 0.03, 6, 160, 140, "jpeg", QImage::Format_RGB32,      900 * KB},
     {"HorizontalStretchedMarks",   1, 1, 1, true,  0.05, 0.06, 6, 140, 160, "png",  QImage::Format_RGB32,      900 * KB},
     {"HorizontalGrid",             1, 2, 2, false, 0.03, 0.05, 5, 110, 150, "png",  QImage::Format_RGB32,      800 * KB},
@@ -202,9 +205,10 @@ TEST_F(PrintBandsTest, ABudgetTooSmallForOneRowFailsNamingMemory) {
     EXPECT_FALSE(QFile::exists(output));
 }
 
-TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllCountsInTheBudget) {
+TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllTakesTheRoomFreeThen) {
     // The row decoder gives up on the last view at its end, and GraphicsMagick then decodes it
-    // whole: 8.6 MB of pixels, which a budget of 4 MB cannot hold; the job took them beyond it.
+    // whole: 8.6 MB of pixels. The plan kept that room from the start, so that a budget of 4 MB
+    // refused even the sound views; now the whole decode asks for it when it happens.
     const int width = 1200, height = 900;
     QStringList views;
     for (int k = 0; k < 3; ++k) {
@@ -217,6 +221,8 @@ TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllCountsInTheBudget) {
     QStringList damaged = views;
     damaged.last() = dir.filePath("damaged.png");
     ASSERT_TRUE(TestImages::writePngWithABadTrailingChunk(damaged.last(), QImage(views.last())));
+    const std::uint64_t whole =
+        std::uint64_t(width) * height * 8 + std::uint64_t(QFileInfo(damaged.last()).size());
 
     const BandCase& c = bandCases[3]; // vertical lenticules, unstretched
     auto run = [&](const QStringList& files, std::uint64_t budget, const QString& name) {
@@ -227,20 +233,40 @@ TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllCountsInTheBudget) {
         worker.start();
         return failed.isEmpty() ? QString() : failed.at(0).at(0).toString();
     };
-    // Which file its row decoder will give up on is not known beforehand: the plan keeps room for
-    // any of them.
+    ASSERT_EQ(run(views, 4 << 20, "sound.png"), QString());
     const QString refused = run(damaged, 4 << 20, "refused.png");
-    EXPECT_TRUE(refused.startsWith("Not enough memory to interlace this print: it needs at least"))
-        << refused.toStdString();
+    EXPECT_EQ(refused,
+              QStringLiteral("Cannot read \"damaged.png\" in one piece: it is damaged partway, and decoding "
+                             "it whole needs %1 of the 4 MB that the job may use.")
+                  .arg(MemoryBudget::describe(whole)));
     EXPECT_FALSE(QFile::exists(dir.filePath("refused.png")));
 
     // With room for it, the file decoded whole gives the same print.
-    ASSERT_EQ(run(views, 32 << 20, "sound.png"), QString());
     ASSERT_EQ(run(damaged, 32 << 20, "admitted.png"), QString());
     const QImage expected = TestImages::read(dir.filePath("sound.png"));
     const QImage actual = TestImages::read(dir.filePath("admitted.png"));
     ASSERT_EQ(actual.size(), expected.size());
     EXPECT_TRUE(actual == expected);
+}
+
+TEST_F(PrintBandsTest, AViewWhoseHeaderClaimsTooManyPixelsIsNamed) {
+    // A PNG header of 50000 x 50000 and two rows of pixels: its row decoder gives up on the third
+    // row, and the whole decode it falls back on would take 18.6 GB. The message named memory
+    // but not the file.
+    const BandCase& c = bandCases[0];
+    QStringList files = writeViews(c);
+    files[1] = tavrimond::testing::writeBytes(dir.filePath("claims.png"),
+                                              tavrimond::testing::pngClaiming(50000, 50000, 8, 2));
+    const QString output = dir.filePath("print.png");
+    InterlacerWorker worker{InterlacerWorkerPayload(payload(c, files, output))};
+    worker.setMemoryBudget(std::uint64_t(256) << 20);
+    QSignalSpy failed(&worker, &InterlacerWorker::error);
+    worker.start();
+    ASSERT_EQ(failed.count(), 1);
+    const QString message = failed.at(0).at(0).toString();
+    EXPECT_TRUE(message.contains("\"claims.png\"")) << message.toStdString();
+    EXPECT_TRUE(message.contains("18.6 GB")) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
 }
 
 } // namespace

@@ -57,7 +57,9 @@ inline QString writeTruncatedJpeg(const QString& path, QSize size = QSize(160, 1
 
 // A PNG of one header chunk, well formed down to its checksum, that claims this size and bit
 // depth (8 is the only sound one for its RGB colour type): no decoder can make an image of it.
-inline QByteArray pngClaiming(std::uint32_t width, std::uint32_t height, char bitDepth = 8) {
+// With `rows`, the pixels of that many black rows follow, and the file ends there.
+inline QByteArray pngClaiming(std::uint32_t width, std::uint32_t height, char bitDepth = 8,
+                              std::uint32_t rows = 0) {
     auto bigEndian = [](std::uint32_t value) {
         const char bytes[] = {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
         return QByteArray(bytes, 4);
@@ -75,7 +77,11 @@ inline QByteArray pngClaiming(std::uint32_t width, std::uint32_t height, char bi
     // Colour type 2 (RGB), deflate, adaptive filtering, no interlacing.
     const char rest[] = {bitDepth, 2, 0, 0, 0};
     const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray(rest, 5);
-    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IEND", {});
+    QByteArray pixels;
+    if (rows > 0) // a zlib stream: qCompress's without its length in front
+        pixels =
+            chunk("IDAT", qCompress(QByteArray(qsizetype(rows) * (1 + 3 * qsizetype(width)), '\0')).mid(4));
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + pixels + chunk("IEND", {});
 }
 
 // A JPEG that stops right after its start marker.

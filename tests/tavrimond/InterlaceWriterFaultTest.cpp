@@ -78,6 +78,20 @@ TEST_F(InterlaceWriterFault, AnInterruptionOfEitherChannelStopsTheWrite) {
     }
 }
 
+TEST_F(InterlaceWriterFault, AFaultTheSeamCannotArmEndsTheRunNamingIt) {
+    // An interruption at the scheduling point, which passes no channels, was taken and did
+    // nothing: the test that set it passed without its fault.
+    for (const char* fault :
+         {"scheduling:interrupt-primary:2", "scheduling:interrupt-secondary:2", "hand-on:x:2"}) {
+        SCOPED_TRACE(fault);
+        const ProgramRun run = interlaceWithFault(fault);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QString("TAVRIMOND_WRITER_FAULT=%1 cannot be armed.").arg(fault)))
+            << run.err.toStdString();
+        EXPECT_EQ(QDir(root + "/prints").entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 TEST_F(InterlaceWriterFault, WithoutAFaultThePrintIsWritten) {
     // The seam, unset or set to nothing, changes nothing.
     const ProgramRun run = interlaceWithFault(QString());
