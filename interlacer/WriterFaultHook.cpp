@@ -24,7 +24,7 @@ bool WriterFaultHook::arm(const Arming& arming) {
     disarm();
     const bool interrupts =
         arming.fault == Fault::InterruptPrimary || arming.fault == Fault::InterruptSecondary;
-    if (interrupts && arming.point == Point::Scheduling)
+    if (interrupts && arming.point != Point::HandOn)
         return false;
     armedPoint = arming.point;
     armedFault = arming.fault;

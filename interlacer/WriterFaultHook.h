@@ -32,7 +32,7 @@ public:
         unsigned int pass = 1; // the pass of the point that fails, from 1
     };
 
-    // False, and disarmed, for an interruption at a point that passes no channels (Scheduling):
+    // False, and disarmed, for an interruption at a point that passes no channels (all but HandOn):
     // it would interrupt nothing, and the test that armed it would prove nothing.
     [[nodiscard]] static bool arm(const Arming& arming);
     // From "point:fault:pass", as "hand-on:out-of-memory:3" (points "hand-on", "scheduling";

@@ -121,10 +121,11 @@ TEST_F(ImageTest, TextOnWhiteStandsOnOneRectangleAroundItsInkInsideItsBox) {
         for (int x = 0; x < 200; ++x) {
             const Color c = image.getColor(x, y);
             const bool ground = x >= left && x <= right && y >= top && y <= bottom;
-            if (!ground)
+            if (!ground) {
                 ASSERT_EQ(c, Color()) << x << ", " << y;
-            else if (x == left || x == right || y == top || y == bottom)
+            } else if (x == left || x == right || y == top || y == bottom) {
                 ASSERT_EQ(c, Color(1, 1, 1)) << x << ", " << y;
+            }
             dark += ground && c.r < 0.25;
         }
     }

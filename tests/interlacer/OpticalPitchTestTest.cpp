@@ -439,7 +439,7 @@ TEST_F(OpticalPitchTestWorkerTest, AThrowWhileStretchingEndsTheJobFailedWithItsR
         {
             struct Armed {
                 explicit Armed(WriterFaultHook::Fault fault) {
-                    WriterFaultHook::arm({WriterFaultHook::Point::Stretch, fault, 2});
+                    EXPECT_TRUE(WriterFaultHook::arm({WriterFaultHook::Point::Stretch, fault, 2}));
                 }
                 ~Armed() { WriterFaultHook::disarm(); }
             } armed(c.fault);

@@ -145,7 +145,7 @@ TEST(RowStretcherInterruptTest, InterruptedStretchLeavesTheImageAsItWas) {
 }
 
 struct ArmedFault {
-    explicit ArmedFault(const WriterFaultHook::Arming& arming) { WriterFaultHook::arm(arming); }
+    explicit ArmedFault(const WriterFaultHook::Arming& arming) { EXPECT_TRUE(WriterFaultHook::arm(arming)); }
     ~ArmedFault() { WriterFaultHook::disarm(); }
     ArmedFault(const ArmedFault&) = delete;
     ArmedFault& operator=(const ArmedFault&) = delete;

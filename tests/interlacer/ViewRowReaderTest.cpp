@@ -190,8 +190,9 @@ TEST(ViewRowReaderSkipTest, RowsReadPastKeepTheirPlace) {
     for (int y = 0; y < H; ++y) {
         ASSERT_TRUE((*all)->read(a.data()));
         ASSERT_TRUE((*some)->read(y % 3 == 0 ? nullptr : b.data()));
-        if (y % 3 != 0)
+        if (y % 3 != 0) {
             ASSERT_EQ(a, b) << y;
+        }
     }
 }
 
@@ -236,8 +237,9 @@ TEST(ViewRowReaderFallbackTest, AFileTheRowDecoderGivesUpOnIsDecodedWholeWhereTh
             EXPECT_EQ(failure, QString());
             EXPECT_TRUE((*reader)->decodedWhole());
         }
-        if (gate != Gate::None)
+        if (gate != Gate::None) {
             EXPECT_EQ(asked, std::vector<std::uint64_t>{layout.fallbackBytes - layout.workingBytes});
+        }
     }
 }
 

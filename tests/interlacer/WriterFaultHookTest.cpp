@@ -1,5 +1,5 @@
-// The writer's fault seam takes the faults its points can make, and refuses an interruption at
-// the scheduling point, which has no channel to interrupt, instead of arming one that does nothing.
+// The writer's fault seam takes the faults its points can make, and refuses an interruption at a
+// point that has no channel to interrupt, instead of arming one that does nothing.
 #include "interlacer/WriterFaultHook.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +40,11 @@ TEST(WriterFaultHookTest, AnInterruptionIsArmedOnlyWhereTheChannelsPass) {
         EXPECT_EQ(WriterFaultHook::arm({c.point, c.fault, 1}), c.armed);
         EXPECT_EQ(WriterFaultHook::arm(QString::fromLatin1(c.text)), c.armed);
     }
+    // The row stretch's point has no channels either (and no text form: only tests in the
+    // process arm it).
+    EXPECT_TRUE(WriterFaultHook::arm({Point::Stretch, Fault::OutOfMemory, 1}));
+    EXPECT_FALSE(WriterFaultHook::arm({Point::Stretch, Fault::InterruptPrimary, 1}));
+    EXPECT_FALSE(WriterFaultHook::arm({Point::Stretch, Fault::InterruptSecondary, 1}));
 }
 
 TEST(WriterFaultHookTest, ARefusedArmingLeavesNoFaultBehind) {

@@ -189,8 +189,9 @@ ModalScript::Step typeAndAccept(const QStringList& names, int waitForRows) {
         QFileDialog* dialog = asFileDialog(modal);
         if (!dialog)
             return modal->close(), void();
-        if (waitForRows > 0)
+        if (waitForRows > 0) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return listedRows(dialog) >= waitForRows; }, 20000));
+        }
         auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
         // Typed into the field that has the focus, as a person types: the dialog writes the names
         // picked in its list into the field only while the field has no focus.
