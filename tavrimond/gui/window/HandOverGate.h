@@ -58,7 +58,6 @@ private:
     // caller was shown from. Nothing passes from a loop nested deeper.
     int returnLevel = std::numeric_limits<int>::max();
     QTimer retryTimer; // a child of the gate, so that a test can follow its looks
-
 };
 
 } // namespace tavrimond
