@@ -404,7 +404,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     auto plan = PrintBandPlan::make(composer, views, settings);
     if (!plan)
         return std::unexpected(plan.error());
-    qInfo().noquote() << QStringLiteral("Print written in %1 band(s) within a memory budget of %2")
+    qInfo().noquote() << QStringLiteral("Print planned in %1 band(s) within a memory budget of %2")
                              .arg(plan->bands.size())
                              .arg(MemoryBudget::describe(settings.budget));
     // GraphicsMagick, which decodes the files the row decoders leave to it, keeps its pixels
@@ -431,6 +431,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     if (auto committed = file.commit(); !committed)
         return committed;
     // Written and renamed into place before any interruption was seen: the job is complete.
+    qInfo().noquote() << QStringLiteral("Print written to \"%1\"").arg(payload.outputFile());
     emit imageSaved(payload.outputFile());
     secondaryStatusController->setStatus(
         StatusBuilder::builder()->setMessage(tr("Process completed"))->setState(Status::COMPLETED)->build());

@@ -1,4 +1,4 @@
-// Home folder set-up, default settings and a console progress bar.
+// Home folder set-up, default settings, GraphicsMagick and a console progress bar.
 #include "tavrimond/CommandUtils.h"
 
 #include "common/Config.h"
@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <QVariant>
+#include <QtDebug>
+
+#include <Magick++.h>
 
 #include <cstdio>
 #include <string>
@@ -37,6 +40,15 @@ bool CommandUtils::defaultPropertiesSetup() {
             settings->setValue(key, value);
     }
     return true;
+}
+
+void CommandUtils::initializeMagickWithoutSignalHandlers() {
+    MagickLib::ExceptionInfo exception;
+    MagickLib::GetExceptionInfo(&exception);
+    MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
+    if (exception.severity != MagickLib::UndefinedException)
+        qWarning() << "GraphicsMagick initialisation:" << exception.reason << exception.description;
+    MagickLib::DestroyExceptionInfo(&exception);
 }
 
 void CommandUtils::printProgress(int percent) {

@@ -1,6 +1,8 @@
 // Headless interlace command: option parsing and checks, then one interlacing job run to its end.
 #include "tavrimond/InterlaceCommand.h"
 
+#include "common/OpenTemporaryFiles.h"
+#include "common/SaveFile.h"
 #include "common/StatusController.h"
 #include "common/geometry/PageUtils.h"
 #include "data/PrintLimits.h"
@@ -8,16 +10,16 @@
 #include "interlacer/WriterFaultHook.h"
 #include "tavrimond/CommandUtils.h"
 #include "tavrimond/InterlaceApplication.h"
+#include "tavrimond/TerminationSignalWatcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
-
-#include <Magick++.h>
 
 #include <algorithm>
 #include <atomic>
@@ -82,6 +84,13 @@ QStringList imageFiles(const QString& folder) {
     for (const QFileInfo& entry : entries)
         files.append(entry.absoluteFilePath());
     return files;
+}
+
+// The line of a run ended by a signal before its print was in place.
+void reportInterrupted(int signal, const QString& outputFile) {
+    const QString line = QStringLiteral("Interrupted (%1): \"%2\" was not written.")
+                             .arg(TerminationSignalWatcher::signalName(signal), outputFile);
+    std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
 }
 
 bool sameFile(const QFileInfo& a, const QString& b) {
@@ -405,18 +414,24 @@ int InterlaceCommand::execute(int argc, char** argv) {
     }
     const InterlacerWorkerPayload payload = parseArguments(QCoreApplication::arguments());
 
-    Magick::InitializeMagick(nullptr);
+    // Without GraphicsMagick's signal handlers, which would end the run where it stands and leave
+    // the print's temporary file behind: the signals below stop the job first.
+    CommandUtils::initializeMagickWithoutSignalHandlers();
     // A seam for the end-to-end tests, which make the writer fail on purpose; unset otherwise.
     // A fault it cannot arm ends the run, so that such a test cannot pass without its fault.
     if (const QString fault = qEnvironmentVariable("TAVRIMOND_WRITER_FAULT"); !WriterFaultHook::arm(fault)) {
         std::fprintf(stderr, "TAVRIMOND_WRITER_FAULT=%s cannot be armed.\n", qPrintable(fault));
         return 1;
     }
+    // Another seam for those tests: the print is written as on a file system without unnamed
+    // temporary files (network shares, FAT), under a hidden name from its first byte.
+    if (!qEnvironmentVariableIsEmpty("TAVRIMOND_NO_UNNAMED_FILES"))
+        SaveFile::setUnnamedFilesAllowed(false);
     auto controller = std::make_shared<StatusController>();
     InterlacerWorker worker(payload);
     worker.setSecondaryStatusController(controller);
 
-    // No event loop runs: both connections are direct, called on the job's thread.
+    // Both connections are direct, called on the job's thread.
     std::atomic<bool> saved = false;
     QMutex failureLock;
     QString failure;
@@ -426,18 +441,44 @@ int InterlaceCommand::execute(int argc, char** argv) {
         failure = message;
     });
 
+    // The event loop only waits for the job's end and for Ctrl+C, a kill or a closed terminal.
+    // The first of those interrupts the job, as Cancel does in the window: it stops at its next
+    // strip and removes the print's temporary file. A second one while it stops ends the run at
+    // once, with the temporary files that the saves under way have named removed first.
+    QEventLoop loop;
+    TerminationSignalWatcher terminationWatcher;
+    std::optional<int> stoppingOn;
+    QObject::connect(&terminationWatcher, &TerminationSignalWatcher::terminationRequested, &loop,
+                     [&](int signal) {
+                         // A print already in place needs no hurry: the job is ending anyway.
+                         if (stoppingOn && !saved) {
+                             OpenTemporaryFiles::removeAll();
+                             reportInterrupted(signal, payload.outputFile());
+                             TerminationSignalWatcher::endAsKilledBy(signal);
+                         }
+                         stoppingOn = signal;
+                         controller->interrupt();
+                     });
     QFutureWatcher<void> watcher;
+    QObject::connect(&watcher, &QFutureWatcher<void>::finished, &loop, &QEventLoop::quit);
     watcher.setFuture(QtConcurrent::run(&InterlacerWorker::start, &worker));
+    loop.exec();
     watcher.waitForFinished();
 
-    if (!saved) {
-        QMutexLocker lock(&failureLock);
-        QString message = QStringLiteral("The interlaced image was not written to \"%1\"").arg(payload.outputFile());
-        message += failure.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + failure;
-        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-        return JOB_FAILED;
+    // A print renamed into place before the job saw a signal was written all the same.
+    if (saved)
+        return 0;
+    // Its temporary file is gone and an older print is as it was: the run ends as the signal
+    // would have ended it.
+    if (stoppingOn) {
+        reportInterrupted(*stoppingOn, payload.outputFile());
+        TerminationSignalWatcher::endAsKilledBy(*stoppingOn);
     }
-    return 0;
+    QMutexLocker lock(&failureLock);
+    QString message = QStringLiteral("The interlaced image was not written to \"%1\"").arg(payload.outputFile());
+    message += failure.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + failure;
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return JOB_FAILED;
 }
 
 } // namespace tavrimond

@@ -31,8 +31,6 @@
 #include <QVector>
 #include <QtDebug>
 
-#include <Magick++.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,18 +107,6 @@ int handOver(const RunGuard& guard, const QString& projectPath) {
     return 0;
 }
 
-// GraphicsMagick would install handlers of its own for SIGTERM and friends that print
-// "Magick: quitting due to signal" and end the process at once; the window handles those
-// signals itself.
-void initializeMagickWithoutSignalHandlers() {
-    MagickLib::ExceptionInfo exception;
-    MagickLib::GetExceptionInfo(&exception);
-    MagickLib::InitializeMagickEx(nullptr, MAGICK_OPT_NO_SIGNAL_HANDER, &exception);
-    if (exception.severity != MagickLib::UndefinedException)
-        qWarning() << "GraphicsMagick initialisation:" << exception.reason << exception.description;
-    MagickLib::DestroyExceptionInfo(&exception);
-}
-
 void applyThemeSetting() {
     // Exact, case-sensitive names; anything else keeps Qt's own look.
     const QString theme = SessionSettings::instance()->value(SessionProperties::Options::THEME).toString();
@@ -190,7 +176,7 @@ int TavrimondCommand::execute(int argc, char** argv) {
     qInfo().noquote() << "System locale: " + QLocale::system().name();
     qInfo().noquote() << "Default locale: " + QLocale().name();
 
-    initializeMagickWithoutSignalHandlers();
+    CommandUtils::initializeMagickWithoutSignalHandlers();
     applyThemeSetting();
 
     // From here on a kill, Ctrl+C or the end of the session closes the window through the event

@@ -7,7 +7,12 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -19,6 +24,9 @@ namespace {
 int signalSockets[2] = {-1, -1};
 
 constexpr int WATCHED[] = {SIGTERM, SIGINT, SIGHUP};
+// Which of them have our handler: a signal ignored when the program started (nohup, a job
+// started in the background by a shell) stays ignored.
+bool handled[std::size(WATCHED)] = {};
 
 void onSignal(int signal) {
     const int savedErrno = errno;
@@ -27,13 +35,24 @@ void onSignal(int signal) {
     errno = savedErrno;
 }
 
-void setHandler(void (*handler)(int)) {
+void installHandlers() {
     struct sigaction action {};
-    action.sa_handler = handler;
+    action.sa_handler = &onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : WATCHED)
-        ::sigaction(signal, &action, nullptr);
+    for (std::size_t k = 0; k < std::size(WATCHED); ++k) {
+        struct sigaction previous {};
+        handled[k] = ::sigaction(WATCHED[k], nullptr, &previous) == 0 && previous.sa_handler != SIG_IGN &&
+                     ::sigaction(WATCHED[k], &action, nullptr) == 0;
+    }
+}
+
+void restoreDefaults() {
+    for (std::size_t k = 0; k < std::size(WATCHED); ++k) {
+        if (handled[k])
+            ::signal(WATCHED[k], SIG_DFL);
+        handled[k] = false;
+    }
 }
 
 } // namespace
@@ -47,13 +66,13 @@ TerminationSignalWatcher::TerminationSignalWatcher(QObject* parent) : QObject(pa
     ::fcntl(signalSockets[0], F_SETFL, ::fcntl(signalSockets[0], F_GETFL) | O_NONBLOCK);
     notifier = new QSocketNotifier(signalSockets[1], QSocketNotifier::Read, this);
     connect(notifier, &QSocketNotifier::activated, this, &TerminationSignalWatcher::readSignal);
-    setHandler(&onSignal);
+    installHandlers();
 }
 
 TerminationSignalWatcher::~TerminationSignalWatcher() {
     if (!notifier)
         return;
-    setHandler(SIG_DFL);
+    restoreDefaults();
     delete notifier;
     ::close(signalSockets[0]);
     ::close(signalSockets[1]);
@@ -67,6 +86,19 @@ QString TerminationSignalWatcher::signalName(int signal) {
     case SIGHUP: return QStringLiteral("SIGHUP");
     default: return QStringLiteral("signal %1").arg(signal);
     }
+}
+
+void TerminationSignalWatcher::endAsKilledBy(int signal) {
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    ::raise(signal);
+    // Not reached for the termination signals, whose default action ends the process.
+    std::_Exit(128 + signal);
 }
 
 void TerminationSignalWatcher::readSignal() {

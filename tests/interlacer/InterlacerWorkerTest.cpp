@@ -6,12 +6,16 @@
 #include "interlacer/WriterFaultHook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <Magick++.h>
+
+#include <mutex>
+#include <optional>
 
 using namespace tavrimond;
 
@@ -65,6 +69,49 @@ struct ArmedFault {
     ~ArmedFault() { WriterFaultHook::disarm(); }
     ArmedFault(const ArmedFault&) = delete;
     ArmedFault& operator=(const ArmedFault&) = delete;
+};
+
+// The lines the program logs while it lives, each with whether a file existed when it was said.
+class LogWatch {
+public:
+    struct Line {
+        QString text;
+        bool fileExisted;
+    };
+
+    explicit LogWatch(const QString& file) {
+        watched = file;
+        lines.clear();
+        previous = qInstallMessageHandler(&record);
+    }
+    ~LogWatch() { qInstallMessageHandler(previous); }
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+    std::vector<Line> said() const {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+    // The index of the first line that starts so, or -1.
+    int find(const QString& start) const {
+        const std::vector<Line> all = said();
+        for (std::size_t k = 0; k < all.size(); ++k)
+            if (all[k].text.startsWith(start))
+                return int(k);
+        return -1;
+    }
+
+private:
+    static void record(QtMsgType, const QMessageLogContext&, const QString& text) {
+        const bool exists = QFileInfo::exists(watched);
+        std::lock_guard lock(mutex);
+        lines.push_back({text, exists});
+    }
+
+    static inline std::mutex mutex;
+    static inline std::vector<Line> lines;
+    static inline QString watched;
+    QtMessageHandler previous = nullptr;
 };
 
 class InterlacerWorkerTest : public ::testing::Test {
@@ -480,6 +527,56 @@ TEST_F(InterlacerWorkerTest, AFailedSyncFailsTheJobAndKeepsTheOlderPrint) {
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), "older print");
     EXPECT_EQ(QDir(dir.path()).entryList({"*out.png*"}, QDir::Files | QDir::Hidden), QStringList{"out.png"});
+}
+
+TEST_F(InterlacerWorkerTest, ThePrintIsSaidWrittenOnlyOnceItIsInPlace) {
+    // The log said the print was written as soon as its bands were planned, seconds before any
+    // byte reached the disk, and also for a job interrupted or failed after that.
+    const QStringList views = makeViews(3, 40, 150);
+    using Fault = WriterFaultHook::Fault;
+    const struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        bool failingSync;
+        bool written;
+    } cases[] = {
+        {"completed", std::nullopt, false, true},
+        {"interrupted amid the strips", Fault::InterruptSecondary, false, false},
+        {"failed amid the strips", Fault::Error, false, false},
+        {"failed sync", std::nullopt, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(output());
+        Job job(basic(views));
+        const LogWatch log(output());
+        const SaveFile::SyncFunction failing = [](int) {
+            errno = EIO;
+            return -1;
+        };
+        const auto previousSync = SaveFile::setSyncFunction(c.failingSync ? failing : nullptr);
+        {
+            std::optional<ArmedFault> armed;
+            if (c.fault)
+                armed.emplace(WriterFaultHook::Arming{WriterFaultHook::Point::HandOn, *c.fault, 2});
+            job.run();
+        }
+        SaveFile::setSyncFunction(previousSync);
+        ASSERT_EQ(job.saved.count(), c.written ? 1 : 0);
+
+        const int planned = log.find("Print planned in ");
+        const int written = log.find("Print written");
+        EXPECT_GE(planned, 0);
+        if (!c.written) {
+            EXPECT_EQ(written, -1) << log.said()[written].text.toStdString();
+            continue;
+        }
+        ASSERT_GT(written, planned);
+        const QString line = "Print written to \"" + output() + "\"";
+        EXPECT_EQ(log.said()[written].text.toStdString(), line.toStdString());
+        EXPECT_TRUE(log.said()[written].fileExisted);
+        EXPECT_FALSE(log.said()[planned].fileExisted);
+    }
 }
 
 TEST_F(InterlacerWorkerTest, ReadsJpegAndTiffViews) {

@@ -59,6 +59,7 @@ TEST_F(InterlaceWriterFault, EveryFaultEndsTheJobWithItsReasonAndNoFile) {
         EXPECT_TRUE(
             run.err.contains("The interlaced image was not written to \"" + output() + "\"" + c.reason))
             << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Print written")) << run.err.toStdString();
         // Neither the print nor the temporary file beside it.
         EXPECT_EQ(QDir(root + "/prints").entryList(QDir::Files | QDir::Hidden), QStringList());
     }
@@ -74,6 +75,7 @@ TEST_F(InterlaceWriterFault, AnInterruptionOfEitherChannelStopsTheWrite) {
         EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains("The interlaced image was not written to \"" + output() + "\".\n"))
             << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("Print written")) << run.err.toStdString();
         EXPECT_EQ(QDir(root + "/prints").entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 }

@@ -147,8 +147,8 @@ TEST_F(SignalDuringInterlacingOnDisplayTest, SigtermWhileThePrintIsWrittenEndsCl
     ASSERT_TRUE(xdotool({"type", "--delay", "50", "print"}));
     ASSERT_TRUE(xdotool({"key", "Return"}));
 
-    // The job has planned its bands and opened its file: the bytes are being written.
-    ASSERT_TRUE(pollUntil([&] { return log().contains("Print written in") || hasEnded(process); }, 180000))
+    // The job has planned its bands and opens its file next: the bytes are being written.
+    ASSERT_TRUE(pollUntil([&] { return log().contains("Print planned in") || hasEnded(process); }, 180000))
         << log().toStdString() << describeRunning(process);
     ASSERT_EQ(process.state(), QProcess::Running) << describeRunning(process);
     ASSERT_FALSE(windowNamed("Interlacing").isEmpty());
@@ -160,6 +160,7 @@ TEST_F(SignalDuringInterlacingOnDisplayTest, SigtermWhileThePrintIsWrittenEndsCl
     const QString text = log();
     EXPECT_TRUE(text.contains("Closing on SIGTERM")) << text.toStdString();
     EXPECT_FALSE(text.contains("did not stop in time")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Print written")) << text.toStdString();
     EXPECT_TRUE(leftoverFolders().isEmpty());
     // Neither the print nor the temporary file it was written to.
     EXPECT_TRUE(outputEntries().isEmpty())
