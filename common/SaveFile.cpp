@@ -53,19 +53,25 @@ QString resolvedTarget(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
-// Tries names until one is free: false only on an error other than a name taken.
-template <typename MakeName> bool tryNames(const QString& prefix, QString& name, int& error, MakeName make) {
+// Tries names until one is free, each recorded before it is tried: Failed only on an error other
+// than a name taken, with the system's error in `error`.
+template <typename Create>
+OpenTemporaryFiles::Outcome tryNames(const QString& prefix, QString& name, int& error, Create create) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = prefix + randomSuffix();
-        if (make(encoded(name).constData()))
-            return true;
-        if (errno != EEXIST) {
+        const QByteArray encodedName = encoded(name);
+        error = 0;
+        const OpenTemporaryFiles::Outcome outcome = OpenTemporaryFiles::make(name, [&] {
+            if (create(encodedName.constData()))
+                return true;
             error = errno;
             return false;
-        }
+        });
+        if (outcome != OpenTemporaryFiles::Outcome::Failed || error != EEXIST)
+            return outcome;
     }
     error = EEXIST;
-    return false;
+    return OpenTemporaryFiles::Outcome::Failed;
 }
 
 } // namespace
@@ -113,17 +119,17 @@ std::expected<void, QString> SaveFile::open() {
     unnamed = descriptor >= 0;
     if (!unnamed) {
         int error = 0;
-        bool made = false;
-        const bool allowed = OpenTemporaryFiles::make([&] {
-            made = tryNames(temporaryPrefix(finalPath), temporaryPath, error, [this](const char* name) {
+        const OpenTemporaryFiles::Outcome outcome =
+            tryNames(temporaryPrefix(finalPath), temporaryPath, error, [this](const char* name) {
                 descriptor = ::open(name, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
                 return descriptor >= 0;
             });
-            return made ? temporaryPath : QString();
-        });
-        if (!made) {
+        if (outcome != OpenTemporaryFiles::Outcome::Made) {
+            // A file made as the program began to end is already gone: only its handle is left.
             temporaryPath.clear();
-            return std::unexpected(failure(allowed ? systemReason(error) : endingReason()));
+            discard();
+            return std::unexpected(failure(
+                outcome == OpenTemporaryFiles::Outcome::Ending ? endingReason() : systemReason(error)));
         }
     }
     // Replacing a file keeps its permissions; a new file gets those of any new file.
@@ -152,20 +158,19 @@ std::expected<void, QString> SaveFile::write(const char* data, qint64 size) {
 
 std::expected<void, QString> SaveFile::giveName() {
     const QString procPath = QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    const QByteArray procName = encoded(procPath);
     int error = 0;
-    bool linked = false;
-    const bool allowed = OpenTemporaryFiles::make([&] {
-        linked = tryNames(temporaryPrefix(finalPath), temporaryPath, error, [&](const char* name) {
-            if (::linkat(AT_FDCWD, encoded(procPath).constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0)
+    const OpenTemporaryFiles::Outcome outcome =
+        tryNames(temporaryPrefix(finalPath), temporaryPath, error, [&](const char* name) {
+            if (::linkat(AT_FDCWD, procName.constData(), AT_FDCWD, name, AT_SYMLINK_FOLLOW) == 0)
                 return true;
             // Without /proc, a process allowed to link by handle still can.
             return errno != EEXIST && ::linkat(descriptor, "", AT_FDCWD, name, AT_EMPTY_PATH) == 0;
         });
-        return linked ? temporaryPath : QString();
-    });
-    if (!linked) {
+    if (outcome != OpenTemporaryFiles::Outcome::Made) {
         temporaryPath.clear();
-        return std::unexpected(failure(allowed ? systemReason(error) : endingReason()));
+        return std::unexpected(
+            failure(outcome == OpenTemporaryFiles::Outcome::Ending ? endingReason() : systemReason(error)));
     }
     unnamed = false;
     return {};

@@ -2,6 +2,7 @@
 #include "depth/DepthEstimator.h"
 
 #include "common/StatusBuilder.h"
+#include "depth/OnnxRuntimeTelemetry.h"
 #include "depth/TensorImageConverter.h"
 
 #include <onnxruntime_cxx_api.h>
@@ -94,8 +95,12 @@ std::expected<void, QString> DepthEstimator::initialize(const QString& modelPath
         return std::unexpected(QString("Model file not found: %1").arg(modelPath));
 
     const int threads = sessionThreadCount();
+    // Every use of the library starts here: its usage data goes off before its first environment.
+    const bool telemetryOff = disableOnnxRuntimeTelemetry();
     try {
         environment = std::make_unique<Ort::Env>(ORT_LOGGING_LEVEL_WARNING, "DepthEstimator");
+        if (telemetryOff)
+            environment->DisableTelemetryEvents();
 
         sessionOptions = std::make_unique<Ort::SessionOptions>();
         sessionOptions->SetIntraOpNumThreads(threads);

@@ -284,7 +284,7 @@ TEST_F(SaveFileTest, RemovingAllAtTheEndTakesTheOpenNamedFilesAndRefusesNewOnes)
             SaveFile second(path("second.png"));
             if (!first.open() || !second.open() || entries().size() != 2)
                 std::_Exit(3);
-            OpenTemporaryFiles::removeAll();
+            OpenTemporaryFiles::removeAll(std::chrono::seconds(2));
             SaveFile late(path("late.png"));
             const auto opened = late.open();
             std::fprintf(stderr, "left: %d; %s\n", int(entries().size()),

@@ -75,7 +75,8 @@ bool RunningJobs::stopAll(std::chrono::milliseconds bound) {
 }
 
 void RunningJobs::endWithoutWaiting(int status) {
-    OpenTemporaryFiles::removeAll();
+    // A removal hung on a dead share must not keep the program from ending.
+    OpenTemporaryFiles::removeAll(std::chrono::seconds(2));
     std::_Exit(status);
 }
 

@@ -45,7 +45,8 @@ public:
     // Ends the program at once with `status`, for jobs that did not stop within the bound: no
     // destructor runs, as one would take the window or the thread pool from under a job still
     // using them. The saves' own cleanup is among what does not run, so the named temporary
-    // files of the saves under way are removed first.
+    // files of the saves under way are removed first, for two seconds at most: a file on a hung
+    // share does not keep the program from ending.
     [[noreturn]] static void endWithoutWaiting(int status);
 
 private:
