@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -452,7 +453,8 @@ int InterlaceCommand::execute(int argc, char** argv) {
                      [&](int signal) {
                          // A print already in place needs no hurry: the job is ending anyway.
                          if (stoppingOn && !saved) {
-                             OpenTemporaryFiles::removeAll();
+                             // A file on a hung share must not hold the end up.
+                             OpenTemporaryFiles::removeAll(std::chrono::seconds(2));
                              reportInterrupted(signal, payload.outputFile());
                              TerminationSignalWatcher::endAsKilledBy(signal);
                          }
