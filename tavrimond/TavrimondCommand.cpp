@@ -20,6 +20,7 @@
 #include "tavrimond/gui/session/RunningJobs.h"
 #include "tavrimond/gui/session/TemporaryDir.h"
 #include "tavrimond/gui/themes/ThemeUtils.h"
+#include "tavrimond/gui/widgets/RefusedTextMark.h"
 #include "tavrimond/gui/window/TavrimondWindow.h"
 
 #include <QFileInfo>
@@ -178,6 +179,8 @@ int TavrimondCommand::execute(int argc, char** argv) {
 
     CommandUtils::initializeMagickWithoutSignalHandlers();
     applyThemeSetting();
+    // A number field that refuses what was typed says so, and names the value it keeps.
+    RefusedTextMark::markNumberFieldsOf(&application);
 
     // From here on a kill, Ctrl+C or the end of the session closes the window through the event
     // loop, so the temporary folder goes as at a normal end. No question is asked: nobody is

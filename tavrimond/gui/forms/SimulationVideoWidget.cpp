@@ -140,6 +140,7 @@ public:
         framesStackedWidget->setCurrentIndex(1);
         formatLabel->setBuddy(formatComboBox);
         resolutionLabel->setBuddy(resolutionComboBox);
+        framesLabel->setBuddy(framesField);
         renderingTypeLabel->setBuddy(renderingTypeComboBox);
         QWidget::setTabOrder(formatComboBox, resolutionComboBox);
         QWidget::setTabOrder(resolutionComboBox, autoFramesCheckBox);

@@ -2,6 +2,8 @@
 // columns, the transition slider, the unit switch, and showing a project without changing it.
 #include "tavrimond/gui/forms/PrintMenuBar.h"
 #include "tavrimond/gui/themes/ThemeUtils.h"
+#include "tavrimond/gui/widgets/FocusedFieldCommitter.h"
+#include "tavrimond/gui/widgets/RefusedTextMark.h"
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/widgets/UnitAwareLineEdit.h"
 
@@ -107,6 +109,58 @@ TEST(PrintMenuBarTest, TheOtherDecimalMarkIsRefusedNotReadAsAGroup) {
                                                                          : p.print->horizontalResolution();
         EXPECT_EQ(stored, QString(c.stored)) << label;
     }
+}
+
+// A refused size says that the print keeps its stored one, whether the person left the field or
+// an action took it, until the project shows a value there again. The spin boxes need no mark:
+// they never keep a text they refuse.
+TEST(PrintMenuBarTest, ARefusedSizeIsMarkedUntilTheProjectShowsItAgain) {
+    QLocale english("en_US");
+    english.setNumberOptions(QLocale::RejectGroupSeparator);
+    formtest::ScopedLocale scoped(english);
+    RefusedTextMark::markNumberFieldsOf(qApp);
+    Panel p;
+    p.print->setWidth("3");
+    p.print->setHorizontalResolution("600");
+    p.panel.show();
+    p.panel.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p.panel));
+    auto typeRefused = [](QWidget* field) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, "4,5");
+    };
+
+    auto* width = p.field<QLineEdit>("widthField");
+    typeRefused(width);
+    QTest::keyClick(width, Qt::Key_Tab);
+    EXPECT_EQ(p.print->width(), "3");
+    EXPECT_EQ(width->text(), "4,5");
+    EXPECT_TRUE(RefusedTextMark::isOn(width));
+    EXPECT_EQ(width->toolTip().toStdString(), "Not a number here: the width stays 3 in");
+
+    auto* resolution = p.field<QLineEdit>("horizontalResolutionField");
+    typeRefused(resolution);
+    FocusedFieldCommitter::commit(&p.panel);
+    EXPECT_TRUE(RefusedTextMark::isOn(resolution));
+    EXPECT_EQ(resolution->toolTip().toStdString(), "Not a number here: the horiz. resolution stays 600 PPI");
+
+    // Another value stored (undo, a script) and a new project both show the project again.
+    p.print->setWidth("5");
+    EXPECT_EQ(width->text(), "5");
+    EXPECT_FALSE(RefusedTextMark::isOn(width));
+    EXPECT_TRUE(width->toolTip().isEmpty());
+    const auto fresh = std::make_shared<ProjectData>();
+    p.panel.setModel(fresh);
+    EXPECT_FALSE(RefusedTextMark::isOn(resolution));
+    EXPECT_TRUE(resolution->toolTip().isEmpty());
+
+    auto* rows = p.field<QSpinBox>("rowsField");
+    typeRefused(rows);
+    QTest::keyClick(rows, Qt::Key_Tab);
+    // The comma is never let in: what stays in sight is the value the print takes.
+    EXPECT_EQ(rows->text(), QString::number(rows->value()));
+    EXPECT_EQ(fresh->print()->rows(), rows->value());
 }
 
 TEST(PrintMenuBarTest, MarginsKeepTheContentInTheProportionsOfThePrint) {
