@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <memory>
@@ -149,6 +150,12 @@ protected:
         BandedPrintWriter writer(*on.composer, files, settings, std::move(*plan));
         StatusController primary;
         StatusController secondary;
+        // Started over, the progress may go back, never past the end.
+        std::atomic<int> highest{0};
+        QObject::connect(
+            &secondary, &StatusController::status, &secondary,
+            [&highest](const Status& status) { highest = std::max<int>(highest, status.getValue()); },
+            Qt::DirectConnection);
         QByteArray bytes;
         auto job = std::async(std::launch::async, [&] {
             return writer.write(
@@ -166,7 +173,9 @@ protected:
             ADD_FAILURE() << "the job waits forever";
             primary.interrupt();
         }
-        if (auto written = job.get(); !written)
+        auto written = job.get();
+        EXPECT_LE(highest, 100);
+        if (!written)
             return std::unexpected(written.error());
         return bytes;
     }
