@@ -237,6 +237,36 @@ TEST_F(BandedPrintWriterTest, AWholeDecodeNeverLeavesTheOtherViewsWaiting) {
     }
 }
 
+TEST_F(BandedPrintWriterTest, TwoDamagedViewsArePlannedForTogether) {
+    // The second view found damaged plans the print again with both whole decodes: planned with
+    // the second alone, the first would ask again and the print would start over for ever.
+    QImage image(WIDTH, HEIGHT, QImage::Format_RGB32);
+    image.fill(QColor(200, 30, 90));
+    ASSERT_TRUE(image.save(views[2].path));
+    const QString bad = dir.filePath(QStringLiteral("second.png"));
+    ASSERT_TRUE(TestImages::writePngWithABadFirstDataChunk(bad, image, 200));
+    Views files = damaged;
+    files[2] = view(bad);
+    views[2] = view(views[2].path);
+    Views counted = files;
+    counted[0].wholeDecode = counted[2].wholeDecode = true;
+    const std::uint64_t needed = smallestBudget(print, counted);
+    const std::uint64_t ample = 64 * MB;
+    const auto sound = write(print, views, ample);
+    ASSERT_TRUE(sound) << sound.error().toStdString();
+    for (const std::uint64_t budget : {needed - 1, needed, needed + files[0].layout.fallbackBytes, ample}) {
+        SCOPED_TRACE(budget);
+        const auto written = write(print, files, budget);
+        if (budget < needed) {
+            ASSERT_FALSE(written);
+            EXPECT_TRUE(written.error().contains("in one piece")) << written.error().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(written) << written.error().toStdString();
+        EXPECT_TRUE(QImage::fromData(*written, "PNG") == QImage::fromData(*sound, "PNG"));
+    }
+}
+
 struct DamagedCase {
     const char* name;
     int threads;
