@@ -59,17 +59,17 @@ public:
     std::expected<void, QString> write(const PngStripWriter::Sink& sink, const Rewind& rewind,
                                        const Channels& channels);
 
-    // The plan of the print once `views` are known to need their whole decodes (View::
-    // wholeDecode), or why there is none, naming the damaged file that does not fit. Whether
+    const Statistics& statistics() const { return m_statistics; }
+
+private:
+    // The plan of the print once `views` are known to need their whole decodes
+    // (View::wholeDecode), or why there is none, naming the damaged file that does not fit. Whether
     // there is one depends on the budget and not on the threads: the plan on one thread decides,
     // the threads of the settings are taken where they fit too.
     static std::expected<Plan, QString> planWithWholeDecodes(const PrintRowComposer& composer,
                                                              const std::vector<View>& views,
                                                              const Settings& settings);
 
-    const Statistics& statistics() const { return m_statistics; }
-
-private:
     const PrintRowComposer& composer;
     std::vector<View> views;
     Settings settings;
