@@ -176,6 +176,15 @@ std::expected<void, QString> SaveFile::giveName() {
     return {};
 }
 
+std::expected<void, QString> SaveFile::rewind() {
+    if (descriptor < 0)
+        return std::unexpected(failure(QObject::tr("the file is not open")));
+    // Through the QFile, whose position the writes go on from.
+    if (!file.seek(0) || !file.resize(0))
+        return std::unexpected(failure(file.errorString()));
+    return {};
+}
+
 std::expected<void, QString> SaveFile::commit() {
     if (descriptor < 0)
         return std::unexpected(failure(QObject::tr("the file is not open")));

@@ -36,6 +36,9 @@ public:
     std::expected<void, QString> write(const QByteArray& bytes) {
         return write(bytes.constData(), bytes.size());
     }
+    // Drops what was written, to write the file again from its start; the system's reason,
+    // naming the target, on failure.
+    std::expected<void, QString> rewind();
     // Syncs, closes and renames the temporary file over the target. On failure the temporary
     // file is removed and the target left as it was.
     std::expected<void, QString> commit();

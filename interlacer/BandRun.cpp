@@ -105,12 +105,11 @@ int BandRun::pickStream() const {
 }
 
 bool BandRun::fitsBeside(std::size_t view) const {
-    return p.decoderBytesInUse == 0 ||
-           p.decoderBytesInUse + p.views[view].layout.workingBytes <= band.decoderBytes;
+    return p.decoderBytesInUse == 0 || p.decoderBytesInUse + p.views[view].readerBytes() <= band.decoderBytes;
 }
 
 void BandRun::takeRoom(std::size_t view) {
-    p.held[view] = p.views[view].layout.workingBytes;
+    p.held[view] = p.views[view].readerBytes();
     p.decoderBytesInUse += p.held[view];
 }
 
@@ -120,16 +119,6 @@ void BandRun::closeReader(std::size_t view) {
     p.readers[view].reset();
 }
 
-std::uint64_t BandRun::roomForWholeDecode() const {
-    std::uint64_t taken = p.decoderBytesInUse;
-    // Through rings, the files still to open need their room while this one is read.
-    if (band.ring)
-        for (std::size_t v = 0; v < streams.size(); ++v)
-            if (p.held[v] == 0 && !streams[v].complete)
-                taken += p.views[v].layout.workingBytes;
-    return band.decoderBytes - std::min(band.decoderBytes, taken);
-}
-
 bool BandRun::staysOpen(std::size_t view) const {
     if (p.views[view].turned || next == nullptr || next->runs[view].empty() ||
         next->runs[view].front().first < streams[view].done)
@@ -137,32 +126,25 @@ bool BandRun::staysOpen(std::size_t view) const {
     // Every reader of the print, open or not, beside the others in either band.
     std::uint64_t all = 0;
     for (std::size_t v = 0; v < p.views.size(); ++v)
-        all += p.held[v] > 0 ? p.held[v] : p.views[v].layout.workingBytes;
+        all += p.held[v] > 0 ? p.held[v] : p.views[v].readerBytes();
     return all <= std::min(band.decoderBytes, next->decoderBytes);
 }
 
-std::expected<void, QString> BandRun::admitWholeDecode(std::size_t view, std::uint64_t extraBytes) {
-    std::unique_lock lock(relay.mutex);
-    if (extraBytes <= roomForWholeDecode()) {
-        p.held[view] += extraBytes;
-        p.decoderBytesInUse += extraBytes;
+std::expected<void, QString> BandRun::admitWholeDecode(std::size_t view) {
+    if (p.views[view].wholeDecode)
         return {};
+    {
+        std::lock_guard lock(relay.mutex);
+        p.wholeDecodesAsked[view] = 1;
     }
-    lock.unlock();
-    const View& v = p.views[view];
-    const QString reason =
-        QObject::tr("Cannot read %1 in one piece: it is damaged partway, and decoding it whole "
-                    "needs %2 of the %3 that the job may use.")
-            .arg(v.fileName(), MemoryBudget::describe(v.layout.fallbackBytes),
-                 MemoryBudget::describe(p.settings.budget));
-    // The job's reason, ahead of the read's own failure that follows.
+    // Never shown: the writer plans again and starts over.
+    const QString reason = QStringLiteral("%1 is to be decoded whole").arg(p.views[view].fileName());
     fail(reason);
     return std::unexpected(reason);
 }
 
 void BandRun::watchWholeDecode(std::size_t view) {
-    p.readers[view]->setFallbackGate(
-        [this, view](std::uint64_t extraBytes) { return admitWholeDecode(view, extraBytes); });
+    p.readers[view]->setFallbackGate([this, view](std::uint64_t) { return admitWholeDecode(view); });
 }
 
 void BandRun::decode(std::size_t v, Worker& worker) {

@@ -51,7 +51,8 @@ public:
               const PrintBandPlan::Settings& settings, const PrintBandPlan& plan,
               BandedPrintWriter::Statistics& statistics)
             : composer(composer), views(views), settings(settings), plan(plan), statistics(statistics),
-              readers(views.size()), held(views.size(), 0), workers(plan.threads) {}
+              readers(views.size()), held(views.size(), 0), wholeDecodesAsked(views.size(), 0),
+              workers(plan.threads) {}
 
         const PrintRowComposer& composer;
         const std::vector<View>& views;
@@ -64,6 +65,9 @@ public:
         // of them together.
         std::vector<std::uint64_t> held;
         std::uint64_t decoderBytesInUse = 0;
+        // Views whose readers asked to decode their files whole when the plan had no room
+        // counted for it: the band stops, and the print is to be planned again with them.
+        std::vector<char> wholeDecodesAsked;
         std::vector<Worker> workers;
         // The last row of the band before, which the filters of the first strip read.
         std::vector<std::uint8_t> lastRow;
@@ -115,13 +119,11 @@ private:
     // what it held.
     void takeRoom(std::size_t view);
     void closeReader(std::size_t view);
-    // The room a file decoded whole after all may take now.
-    std::uint64_t roomForWholeDecode() const;
     // Whether a reader done with this band stays open for the next.
     bool staysOpen(std::size_t view) const;
-    // Asked by a reader before it decodes its file whole after all (not under the lock): the
-    // extra bytes join its reader's where they fit, else the band fails naming the file.
-    std::expected<void, QString> admitWholeDecode(std::size_t view, std::uint64_t extraBytes);
+    // Asked by a reader before it decodes its file whole after all (not under the lock): the plan
+    // counted its room already, or the band stops for the print to be planned again.
+    std::expected<void, QString> admitWholeDecode(std::size_t view);
     void watchWholeDecode(std::size_t view);
 
     Print& p;

@@ -4,7 +4,9 @@
 // and deflate them in strips (PngStripEncoder) while the decoding goes on: a strip is taken as
 // soon as the views have decoded the rows it reads. The calling thread hands the strips on in
 // order, reports progress and watches for cancellation. When the views fit the budget whole,
-// the print is one band and every file is decoded once.
+// the print is one band and every file is decoded once. A view found damaged partway, whose
+// reader must decode it whole after all, has the print planned again with room for that and
+// written again from its first byte.
 #pragma once
 
 #include "common/StatusController.h"
@@ -15,6 +17,7 @@
 #include <QString>
 
 #include <expected>
+#include <functional>
 #include <vector>
 
 namespace tavrimond {
@@ -45,14 +48,28 @@ public:
         StatusController* secondary = nullptr;
     };
 
-    // Writes the file's bytes to the sink in order. Progress ("Saving image") goes out on the
-    // secondary channel from the calling thread, which is also where an interruption of either
-    // channel is seen; it ends the writing with Image::interruptedMessage().
-    std::expected<void, QString> write(const PngStripWriter::Sink& sink, const Channels& channels);
+    // Drops every byte the sink has taken, so that the file is written again from its start.
+    using Rewind = std::function<std::expected<void, QString>()>;
+
+    // Writes the file's bytes to the sink in order; a print written again after a view was found
+    // damaged partway is rewound first, and its progress starts over. Progress ("Saving image")
+    // goes out on the secondary channel from the calling thread, which is also where an
+    // interruption of either channel is seen; it ends the writing with
+    // Image::interruptedMessage().
+    std::expected<void, QString> write(const PngStripWriter::Sink& sink, const Rewind& rewind,
+                                       const Channels& channels);
 
     const Statistics& statistics() const { return m_statistics; }
 
 private:
+    // The plan of the print once `views` are known to need their whole decodes
+    // (View::wholeDecode), or why there is none, naming the damaged file that does not fit. Whether
+    // there is one depends on the budget and not on the threads: the plan on one thread decides,
+    // the threads of the settings are taken where they fit too.
+    static std::expected<Plan, QString> planWithWholeDecodes(const PrintRowComposer& composer,
+                                                             const std::vector<View>& views,
+                                                             const Settings& settings);
+
     const PrintRowComposer& composer;
     std::vector<View> views;
     Settings settings;

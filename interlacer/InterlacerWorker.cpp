@@ -419,6 +419,7 @@ std::expected<void, QString> InterlacerWorker::run() {
     if (auto opened = file.open(); !opened)
         return opened;
     auto written = writer.write([&file](const QByteArray& bytes) { return file.write(bytes); },
+                                [&file] { return file.rewind(); },
                                 {primaryStatusController.get(), secondaryStatusController.get()});
     writerStatistics = writer.statistics();
     if (!written || isInterrupted()) {

@@ -39,10 +39,48 @@ std::vector<std::vector<Run>> runsOf(const PrintRowComposer& composer, std::size
     return runs;
 }
 
+// A plan with only its writer's part: threads, strips and their bytes.
+PrintBandPlan withWriter(const PrintRowComposer& composer, const PrintBandPlan::Settings& settings) {
+    const unsigned int height = settings.height;
+    const std::uint64_t budget = settings.budget;
+    unsigned int threads = unsigned(std::max(1, settings.threads));
+    const std::uint64_t rowBytes = std::uint64_t(composer.width()) * 3;
+    const std::uint64_t printRowBytes = std::uint64_t(composer.width()) * sizeof(Pixel);
+    const unsigned int cover = PrintBandPlan::widestCover(height, composer.height());
+
+    PrintBandPlan plan;
+    // A tight budget takes fewer threads rather than no job.
+    const auto workerBytes = [&](std::uint64_t strip) {
+        return (strip + 1) * rowBytes + 2 * strip * (rowBytes + 1) + (cover + 2) * printRowBytes +
+               WORKER_BYTES;
+    };
+    while (threads > 1 && threads * (workerBytes(1) + 2 * (rowBytes + 1)) > budget / 4)
+        --threads;
+    plan.threads = threads;
+    plan.ahead = 2 * threads;
+    // A worker holds a strip's rows raw, filtered and deflated, and the print rows it stretches.
+    auto writerBytes = [&](std::uint64_t strip) {
+        return threads * workerBytes(strip) + plan.ahead * strip * (rowBytes + 1);
+    };
+    std::uint64_t strip = std::max<std::uint64_t>(1, STRIP_BYTES / rowBytes);
+    // A few strips per thread where the image allows, so that none waits long at the end.
+    strip = std::min<std::uint64_t>(strip, std::max(1u, height / (4 * threads)));
+    // The writer keeps to a quarter of the budget where it can, leaving the rest to the views.
+    while (strip > 1 && writerBytes(strip) > budget / 4)
+        strip = (strip + 1) / 2;
+    plan.stripHeight = unsigned(strip);
+    plan.writerBytes = writerBytes(strip);
+    return plan;
+}
+
 } // namespace
 
 QString PrintBandPlan::View::fileName() const {
     return QStringLiteral("\"%1\"").arg(QFileInfo(path).fileName());
+}
+
+std::uint64_t PrintBandPlan::View::readerBytes() const {
+    return wholeDecode ? std::max(layout.workingBytes, layout.fallbackBytes) : layout.workingBytes;
 }
 
 unsigned int PrintBandPlan::bandWidth(const View& view) {
@@ -77,33 +115,9 @@ std::expected<PrintBandPlan, QString> PrintBandPlan::make(const PrintRowComposer
     if (width == 0 || height == 0 || printHeight == 0)
         return std::unexpected(QObject::tr("the image has no pixels"));
     const std::uint64_t budget = settings.budget;
-    unsigned int threads = unsigned(std::max(1, settings.threads));
-    const std::uint64_t rowBytes = std::uint64_t(width) * 3;
-    const std::uint64_t printRowBytes = std::uint64_t(width) * sizeof(Pixel);
-    const unsigned int cover = widestCover(height, printHeight);
 
-    PrintBandPlan plan;
-    // A tight budget takes fewer threads rather than no job.
-    const auto workerBytes = [&](std::uint64_t strip) {
-        return (strip + 1) * rowBytes + 2 * strip * (rowBytes + 1) + (cover + 2) * printRowBytes +
-               WORKER_BYTES;
-    };
-    while (threads > 1 && threads * (workerBytes(1) + 2 * (rowBytes + 1)) > budget / 4)
-        --threads;
-    plan.threads = threads;
-    plan.ahead = 2 * threads;
-    // A worker holds a strip's rows raw, filtered and deflated, and the print rows it stretches.
-    auto writerBytes = [&](std::uint64_t strip) {
-        return threads * workerBytes(strip) + plan.ahead * strip * (rowBytes + 1);
-    };
-    std::uint64_t strip = std::max<std::uint64_t>(1, STRIP_BYTES / rowBytes);
-    // A few strips per thread where the image allows, so that none waits long at the end.
-    strip = std::min<std::uint64_t>(strip, std::max(1u, height / (4 * threads)));
-    // The writer keeps to a quarter of the budget where it can, leaving the rest to the views.
-    while (strip > 1 && writerBytes(strip) > budget / 4)
-        strip = (strip + 1) / 2;
-    plan.stripHeight = unsigned(strip);
-    plan.writerBytes = writerBytes(strip);
+    PrintBandPlan plan = withWriter(composer, settings);
+    const unsigned int threads = plan.threads;
 
     // The memory rule of a band. Its budget goes three ways at once: the writer's strips
     // (writerBytes, the same in every band), the view rows the band holds (band.bytes), and the
@@ -115,20 +129,21 @@ std::expected<PrintBandPlan, QString> PrintBandPlan::make(const PrintRowComposer
     //   reader, and a file opens once its reader fits beside the open ones (or none is open).
     // - Through rings, every file moves on together: its room holds all the readers at once.
     // - A streamed file whose row decoder gives up partway is decoded whole after all. The plan
-    //   keeps nothing for that: the whole decode takes its extra bytes from the room free at that
-    //   moment, beside the open readers and, through rings, the readers still to open; where
-    //   that room is too small, the job fails naming the file. So no reader waits for room that
-    //   a whole decode has taken: through rings none has to, and held whole, the file decoded
-    //   whole is read to the band's end on its own and gives its room back.
+    //   keeps nothing for that up front: a reader that must decode its file whole stops the print,
+    //   which is planned again with that file's reader room at its whole decode
+    //   (View::wholeDecode) and written again from its start. So whether a damaged file is
+    //   decoded whole depends only on the views, the print and the budget, never on what the
+    //   other readers hold at that moment, and a whole decode takes no room the plan did not
+    //   give its reader.
     std::uint64_t largestDecoder = 0;
     std::uint64_t allDecoders = 0;
     const View* largest = nullptr;
     for (const View& view : views) {
-        if (largest == nullptr || view.layout.workingBytes > largestDecoder) {
-            largestDecoder = view.layout.workingBytes;
+        if (largest == nullptr || view.readerBytes() > largestDecoder) {
+            largestDecoder = view.readerBytes();
             largest = &view;
         }
-        allDecoders += view.layout.workingBytes;
+        allDecoders += view.readerBytes();
     }
     const auto notEnough = [&](std::uint64_t needed) {
         return std::unexpected(
@@ -253,6 +268,25 @@ std::expected<PrintBandPlan, QString> PrintBandPlan::make(const PrintRowComposer
     }
     plan.decoderBytes = budget - plan.writerBytes - plan.largestBand;
     return plan;
+}
+
+std::uint64_t PrintBandPlan::largestReaderRoom(const PrintRowComposer& composer,
+                                               const std::vector<View>& views, const Settings& settings) {
+    const unsigned int height = settings.height;
+    const unsigned int printHeight = composer.height();
+    if (composer.width() == 0 || height == 0 || printHeight == 0)
+        return 0;
+    // Bands of one written row each: no plan holds fewer view rows at once.
+    std::uint64_t rows = 0;
+    for (unsigned int row = 0; row < height; ++row) {
+        const auto read = printRows(row, row, height, printHeight);
+        std::uint64_t bytes = 0;
+        for (std::size_t v = 0; v < views.size(); ++v)
+            bytes += bandBytes(views[v], composer.rowsRead(read.first, read.second, v));
+        rows = std::max(rows, bytes);
+    }
+    const std::uint64_t rest = withWriter(composer, settings).writerBytes + rows;
+    return settings.budget > rest ? settings.budget - rest : 0;
 }
 
 } // namespace tavrimond

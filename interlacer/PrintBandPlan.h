@@ -26,9 +26,13 @@ public:
         QString name; // how failures name it
         ViewRowReader::Layout layout;
         bool turned = false;
+        // Found damaged partway: its reader's room is the whole decode its reader falls back on.
+        bool wholeDecode = false;
 
         // How messages about the memory this view takes name it: its file name, quoted.
         QString fileName() const;
+        // The room its reader takes while it reads.
+        std::uint64_t readerBytes() const;
     };
 
     struct Settings {
@@ -54,6 +58,12 @@ public:
     // The plan of a print within the budget, or why there is none ("not enough memory").
     static std::expected<PrintBandPlan, QString>
     make(const PrintRowComposer& composer, const std::vector<View>& views, const Settings& settings);
+
+    // The most room one reader can have when the rest of the print takes the least it can: the
+    // budget less the writer's strips and the largest band of one written row. A plan is made
+    // whenever no reader needs more (0 when the rest alone does not fit).
+    static std::uint64_t largestReaderRoom(const PrintRowComposer& composer, const std::vector<View>& views,
+                                           const Settings& settings);
 
     std::vector<Band> bands;
     unsigned int stripHeight = 1;

@@ -133,6 +133,25 @@ TEST_F(SaveFileTest, ReplacesTheTargetOnlyOnceComplete) {
     EXPECT_EQ(entries(), QStringList({"fresh.png", "out.png"}));
 }
 
+TEST_F(SaveFileTest, ARewoundFileHoldsOnlyWhatFollows) {
+    // A print started over after a view was found damaged: the bytes of the first try, longer
+    // than the second's, must not show past its end nor before it.
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed);
+        const bool previous = SaveFile::setUnnamedFilesAllowed(unnamed);
+        SaveFile file(path("out.png"));
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write(QByteArray("a first try, cut short")));
+        ASSERT_TRUE(file.rewind());
+        ASSERT_TRUE(file.write(QByteArray("second")));
+        ASSERT_TRUE(file.write(QByteArray(" try")));
+        ASSERT_TRUE(file.commit());
+        SaveFile::setUnnamedFilesAllowed(previous);
+        EXPECT_EQ(readAll(path("out.png")), "second try");
+        EXPECT_EQ(entries(), QStringList{"out.png"});
+    }
+}
+
 TEST_F(SaveFileTest, AFailedSyncFailsTheSaveAndKeepsTheOlderFile) {
     const SyncReplacement failing(&failingSync);
     for (const char* name : {"old.png", "new.png"}) {

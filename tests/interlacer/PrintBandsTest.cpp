@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -205,10 +206,11 @@ TEST_F(PrintBandsTest, ABudgetTooSmallForOneRowFailsNamingMemory) {
     EXPECT_FALSE(QFile::exists(output));
 }
 
-TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllTakesTheRoomFreeThen) {
+TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllIsPlannedForWhenItIsFound) {
     // The row decoder gives up on the last view at its end, and GraphicsMagick then decodes it
     // whole: 8.6 MB of pixels. The plan kept that room from the start, so that a budget of 4 MB
-    // refused even the sound views; now the whole decode asks for it when it happens.
+    // refused even the sound views; now the print is planned again with that room once the
+    // damage is found, and written again from its start.
     const int width = 1200, height = 900;
     QStringList views;
     for (int k = 0; k < 3; ++k) {
@@ -235,10 +237,14 @@ TEST_F(PrintBandsTest, AViewDecodedWholeAfterAllTakesTheRoomFreeThen) {
     };
     ASSERT_EQ(run(views, 4 << 20, "sound.png"), QString());
     const QString refused = run(damaged, 4 << 20, "refused.png");
-    EXPECT_EQ(refused,
-              QStringLiteral("Cannot read \"damaged.png\" in one piece: it is damaged partway, and decoding "
-                             "it whole needs %1 of the 4 MB that the job may use.")
-                  .arg(MemoryBudget::describe(whole)));
+    // What could be made free is less than the budget, which the writer shares.
+    const QRegularExpression refusal(QStringLiteral(
+        "^Cannot read \"damaged.png\" in one piece: it is damaged partway, and decoding it whole needs "
+        "(.+), and at most (\\d+) MB of the job's memory could be made free for it\\.$"));
+    const auto match = refusal.match(refused);
+    ASSERT_TRUE(match.hasMatch()) << refused.toStdString();
+    EXPECT_EQ(match.captured(1), MemoryBudget::describe(whole));
+    EXPECT_LT(match.captured(2).toInt(), 4);
     EXPECT_FALSE(QFile::exists(dir.filePath("refused.png")));
 
     // With room for it, the file decoded whole gives the same print.
