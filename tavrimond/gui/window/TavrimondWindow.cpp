@@ -481,8 +481,12 @@ void TavrimondWindow::receiveProject(const QString& path) {
 }
 
 void TavrimondWindow::bringToFront(const QList<QWidget*>& dialogs) {
-    if (isMinimized())
-        showNormal();
+    // Only the minimised state goes: a maximised or full-screen window comes back as it was, not
+    // at its maximised size with the frame's title bar above the screen.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    }
     raise();
     // Without a window manager nothing else would put the dialogs back in front of the window
     // they block; in turn, so that a question stays in front of the dialog that asked it.
