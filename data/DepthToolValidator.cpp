@@ -34,9 +34,13 @@ void DepthToolValidator::validate() {
                  tr("Width must be between %1 and 100.").arg(halfInch()));
     checkDecimal(print->height(), PrintLimits::MIN_SIZE, PrintLimits::MAX_SIZE, tr("Height is mandatory."), tr("Height is not a number."),
                  tr("Height must be between %1 and 100.").arg(halfInch()));
-    // Disabled images take no part in the print, so they cannot form a stereo pair.
-    if (print->image()->files()->getTotalEnabledImages() < 2)
-        errors.append(tr("Minimum 2 images required."));
+    // Disabled images take no part in the print, so they cannot form a stereo pair; with enough
+    // images loaded, enabling them is what the user has to do.
+    const auto files = print->image()->files();
+    if (files->getTotalEnabledImages() < 2)
+        errors.append(files->getTotalEnabledImages() + files->getTotalDisabledImages() < 2
+                          ? tr("Minimum 2 images required.")
+                          : tr("Minimum 2 enabled images required."));
 }
 
 } // namespace tavrimond

@@ -56,9 +56,13 @@ void InterlacingValidator::validate() {
     if (sideImages < 0 || sideImages > 100)
         errors.append(tr("Side images to blend must be between 0 and 100"));
 
-    // Disabled images are left out of the print: without an enabled one there is nothing to do.
-    if (image->files()->getTotalEnabledImages() == 0)
-        errors.append(tr("No images loaded."));
+    // Disabled images are left out of the print: without an enabled one there is nothing to do,
+    // and the message says which of the two the user has to mend.
+    const auto files = image->files();
+    if (files->getTotalEnabledImages() == 0)
+        errors.append(files->getTotalDisabledImages() == 0
+                          ? tr("No images loaded.")
+                          : tr("All images are disabled: enable at least one to interlace."));
 
     if (errors.isEmpty())
         checkImageSize(*print);

@@ -61,10 +61,14 @@ void OpenQuiltWindowAction::execute() {
     if (!model || !thumbListView)
         return;
     const std::shared_ptr<FilesData> chosen = chooseImages();
-    // Without an enabled image there is no quilt to set up: say so before any dialog.
+    // Without an enabled image there is no quilt to set up: say so before any dialog, and say
+    // whether images are to be loaded or enabled.
     if (chosen->getTotalEnabledImages() == 0) {
+        const auto files = model->print()->image()->files();
+        const bool loaded = files->getTotalEnabledImages() + files->getTotalDisabledImages() > 0;
         ActionUtils::showError(ActionUtils::parentWidget(this),
-                               tr("No image is enabled: enable at least one image to make a quilt."));
+                               loaded ? tr("No image is enabled: enable at least one image to make a quilt.")
+                                      : tr("No images loaded."));
         return;
     }
     auto viewModel = std::make_shared<QuiltViewModel>(model->quilt(), chosen);

@@ -236,7 +236,7 @@ const Case interlacingCases[] = {
          for (const auto& file : *p.print()->image()->files())
              file->setEnabled(false);
      },
-     {"No images loaded."}},
+     {"All images are disabled: enable at least one to interlace."}},
     {"one enabled image",
      [](ProjectData& p) { p.print()->image()->files()->item(0)->setEnabled(false); },
      {}},
@@ -375,7 +375,7 @@ TEST(PrintValidatorsTest, DepthToolMessages) {
               QStringList({"Interlacing distance is mandatory.", "Angle of view must be between 10 and 70.",
                            "Optical pitch is not a number.",
                            "Horizontal resolution must be between 10 and 10353.", "Width is mandatory.",
-                           "Height must be between 0.5 and 100.", "Minimum 2 images required."}));
+                           "Height must be between 0.5 and 100.", "Minimum 2 enabled images required."}));
 
     project->print()->setLensOrientation(LensOrientationData::HORIZONTAL);
     EXPECT_EQ(run(validator), QStringList({"Working with vertical lens orientation only."}));
@@ -388,7 +388,36 @@ TEST(PrintValidatorsTest, DepthToolCountsEnabledImages) {
     project->print()->image()->files()->append(makeFile(false));
     EXPECT_TRUE(run(validator).isEmpty());
     project->print()->image()->files()->remove(0);
-    EXPECT_EQ(run(validator), QStringList({"Minimum 2 images required."}));
+    EXPECT_EQ(run(validator), QStringList({"Minimum 2 enabled images required."}));
+}
+
+// Too few images loaded, or enough loaded and too few of them enabled: the message says which.
+TEST(PrintValidatorsTest, DepthToolTellsMissingImagesFromDisabledOnes) {
+    struct Case {
+        const char* name;
+        int enabled;
+        int disabled;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"none loaded", 0, 0, {"Minimum 2 images required."}},
+        {"one loaded", 1, 0, {"Minimum 2 images required."}},
+        {"one loaded and disabled", 0, 1, {"Minimum 2 images required."}},
+        {"eight loaded, all disabled", 0, 8, {"Minimum 2 enabled images required."}},
+        {"one of eight enabled", 1, 7, {"Minimum 2 enabled images required."}},
+        {"two of eight enabled", 2, 6, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto project = validProject();
+        const auto files = project->print()->image()->files();
+        files->clear();
+        for (int i = 0; i < c.enabled + c.disabled; ++i)
+            files->append(makeFile(i < c.enabled));
+        DepthToolValidator validator;
+        validator.setModel(project);
+        EXPECT_EQ(run(validator), c.expected);
+    }
 }
 
 TEST(PrintValidatorsTest, FocusToolPresenceChecks) {

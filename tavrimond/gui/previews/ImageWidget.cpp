@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace tavrimond {
 
 namespace {
@@ -33,6 +35,18 @@ void ImageWidget::setFilter(ImageFilter* value) { filter = value; }
 ImageFilter* ImageWidget::getFilter() const { return filter; }
 
 QRect ImageWidget::getViewport() const { return viewport; }
+
+QRect ImageWidget::getTextArea() const {
+    int strip = 0;
+    for (const ImageWidgetPlugin* plugin : plugins) {
+        if (isActive(plugin))
+            strip = std::max(strip, plugin->leftStripWidth());
+    }
+    // A view too narrow for the strip keeps its whole width: a text over a ruler beats no text.
+    if (strip >= viewport.width())
+        return viewport;
+    return viewport.adjusted(strip, 0, 0, 0);
+}
 
 QRect ImageWidget::visiblePart() const {
     const QWidget* parent = parentWidget();

@@ -30,6 +30,9 @@ public:
     // that is the scrolled-to part, not the whole (possibly much larger) label nor a partial
     // repaint band, so rulers and status texts placed from it stay on screen while zoomed.
     QRect getViewport() const;
+    // The viewport less the strips that the drawn tools keep along its left edge: where a text
+    // over the preview stays clear of them.
+    QRect getTextArea() const;
 
     // Written by tools that take hold of something under the mouse on a press; the preview
     // reads it when a drag pan would start.

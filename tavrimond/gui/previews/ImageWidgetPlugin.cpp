@@ -29,4 +29,6 @@ void ImageWidgetPlugin::keyPressEvent(QKeyEvent*) {}
 
 QList<QAction*> ImageWidgetPlugin::getActions() { return actions; }
 
+int ImageWidgetPlugin::leftStripWidth() const { return 0; }
+
 } // namespace tavrimond

@@ -45,6 +45,11 @@ public:
     // Actions the tool offers for a tool bar.
     virtual QList<QAction*> getActions();
 
+    // The width of the strip along the left edge of the host's visible part that the tool keeps
+    // for itself while it is drawn (a ruler with its handle): texts over the preview are laid out
+    // right of it. None by default.
+    virtual int leftStripWidth() const;
+
     // Whether the tool can work with its current data; when not, the host shows getErrors()
     // in place of this tool and the tools after it.
     virtual bool isValid() const = 0;

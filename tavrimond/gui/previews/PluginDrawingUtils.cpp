@@ -112,7 +112,7 @@ void drawRulerHandle(QPainter& painter, int x, int y, const QString& label, cons
         painter.drawLine(x + line[0], y + line[1], x + line[2], y + line[3]);
     setBoldFont(painter);
     QRect labelRect = findTextRectangle(label, painter.font(), Qt::AlignLeft);
-    labelRect.moveTo(x + 31, y - labelRect.height() / 2);
+    labelRect.moveTo(x + RULER_HANDLE_LABEL_OFFSET, y - labelRect.height() / 2);
     drawText(painter, labelRect, label, color, layer);
 }
 

@@ -37,6 +37,9 @@ inline constexpr std::array<std::array<int, 4>, 2> CROSS_LINES_COORDINATES{{{-16
 inline constexpr std::array<std::array<int, 4>, 6> RULER_HANDLE_LINES_COORDINATES{
     {{2, 0, 20, 0}, {11, -15, 6, -10}, {11, -15, 16, -10}, {11, 15, 6, 10}, {11, 15, 16, 10}, {11, -15, 11, 15}}};
 
+// How far right of a ruler handle's point its label starts.
+inline constexpr int RULER_HANDLE_LABEL_OFFSET = 31;
+
 // The pen of one pass: solid brush of the colour, square cap, bevel join, width by layer.
 QPen layerPen(const QColor& color, Layer layer, Qt::PenStyle style = Qt::SolidLine);
 

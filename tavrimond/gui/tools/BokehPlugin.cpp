@@ -76,6 +76,12 @@ void BokehPlugin::reset() {
 
 bool BokehPlugin::isValid() const { return validator.isValid(); }
 
+int BokehPlugin::leftStripWidth() const {
+    if (!project || !imageWidget)
+        return 0;
+    return rulerArea(imageWidget->getViewport()).width();
+}
+
 ValidationErrors BokehPlugin::getErrors() const {
     ValidationErrors errors = validator.getErrors();
     errors.title = tr("Focus Tool requirements");
@@ -302,6 +308,17 @@ int BokehPlugin::handlePosition(const QRect& view, float blur) {
 
 QString BokehPlugin::blurLabel(float blur) {
     return QStringLiteral("Blur\n%1").arg(int(std::trunc(100.0f * blur)));
+}
+
+QRect BokehPlugin::rulerArea(const QRect& view) {
+    QFont font = QApplication::font();
+    font.setWeight(QFont::Bold);
+    // The handle's label stands right of its arrow, outlined one pixel around, and moves with
+    // the blur: its widest text at its farthest place bounds the column.
+    const QRect label = PluginDrawingUtils::findTextRectangle(blurLabel(1.0f), font, Qt::AlignLeft);
+    const int width =
+        std::max(RULER_WIDTH + 1, PluginDrawingUtils::RULER_HANDLE_LABEL_OFFSET + label.width() + 2);
+    return QRect(view.left(), view.top(), width, view.height());
 }
 
 void BokehPlugin::paint(QPaintEvent*) {

@@ -39,6 +39,8 @@ public:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool isValid() const override;
+    // The ruler's column: see rulerArea().
+    int leftStripWidth() const override;
     // The validator's messages under the title "Focus Tool requirements".
     ValidationErrors getErrors() const override;
     void setModel(const std::shared_ptr<ProjectData>& model) override;
@@ -72,6 +74,9 @@ public:
     // The handle's height for a blur amount and its label "Blur", a line break and the percentage.
     static int handlePosition(const QRect& view, float blur);
     static QString blurLabel(float blur);
+    // The column along the left edge of the view that the ruler, its handle and the handle's
+    // widest label take at any height.
+    static QRect rulerArea(const QRect& view);
 
 signals:
     void focusParametersChanged(QPointF normalizedPoint, float blurRadius);

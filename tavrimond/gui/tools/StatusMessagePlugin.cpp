@@ -51,8 +51,9 @@ void StatusMessagePlugin::paint(QPaintEvent* event) {
     QFont font = imageWidget->font();
     font.setWeight(QFont::Bold);
     // Centred on the visible part, not on the paint event's rectangle: a partial repaint
-    // (a scroll, a band under a moving cursor) would otherwise move the text.
-    QRect area = imageWidget->getViewport();
+    // (a scroll, a band under a moving cursor) would otherwise move the text. A tool's ruler
+    // along the edge is left out, so that it covers no letter.
+    QRect area = imageWidget->getTextArea();
     if (!area.isValid())
         area = event ? event->rect() : imageWidget->rect();
     // A long text (a reason with the folders looked in, say) is broken into lines that fit. The

@@ -61,6 +61,7 @@
 #include "tavrimond/gui/widgets/SidebarScrollArea.h"
 #include "tavrimond/gui/window/HandOverGate.h"
 #include "tavrimond/gui/window/MissingViewsReport.h"
+#include "tavrimond/gui/window/ModalFocusWatcher.h"
 #include "tavrimond/gui/window/SimulationRenderWidget.h"
 
 #include <QAction>
@@ -115,6 +116,7 @@ TavrimondWindow::TavrimondWindow(const QString& projectPath, QWidget* parent)
     createMenus();
     createToolbars();
     setModel(std::shared_ptr<ProjectData>(DataSerializer::createDefaultProject()));
+    new ModalFocusWatcher(this);
     // A held hand-over brings the window and what holds it to the front at once, so the person who
     // started the second copy sees why nothing opens yet.
     handOverGate = new HandOverGate([this](const QString& path) { openHandedOverProject(path); },
@@ -481,8 +483,12 @@ void TavrimondWindow::receiveProject(const QString& path) {
 }
 
 void TavrimondWindow::bringToFront(const QList<QWidget*>& dialogs) {
-    if (isMinimized())
-        showNormal();
+    // Only the minimised state goes: a maximised or full-screen window comes back as it was, not
+    // at its maximised size with the frame's title bar above the screen.
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        show();
+    }
     raise();
     // Without a window manager nothing else would put the dialogs back in front of the window
     // they block; in turn, so that a question stays in front of the dialog that asked it.

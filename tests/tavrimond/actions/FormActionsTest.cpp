@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include "tests/support/EventLoopWaits.h"
 
 namespace tavrimond {
@@ -180,15 +181,32 @@ TEST_F(QuiltActionTest, OneSelectedImageIsNoChoiceTheSequenceTakesPart) {
 }
 
 TEST_F(QuiltActionTest, WithoutAnEnabledImageTheExportIsRefusedBeforeAnyDialog) {
-    for (const auto& file : *files)
-        file->setEnabled(false);
-    BoxSeen box;
-    ModalScript script({answerBox(QMessageBox::Ok, &box)});
-    action->trigger();
-    script.expectDone();
-    EXPECT_EQ(box.title, "Error");
-    EXPECT_EQ(box.icon, QMessageBox::Critical);
-    EXPECT_FALSE(box.text.isEmpty());
+    // The message says whether images are to be loaded or enabled.
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"all disabled",
+         [&] {
+             for (const auto& file : *files)
+                 file->setEnabled(false);
+         },
+         "No image is enabled: enable at least one image to make a quilt."},
+        {"none loaded", [&] { files->clear(); }, "No images loaded."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        BoxSeen box;
+        ModalScript script({answerBox(QMessageBox::Ok, &box)});
+        action->trigger();
+        script.expectDone();
+        EXPECT_EQ(box.title, "Error");
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.text, c.expected);
+    }
 
     // Without a project or a list, nothing at all.
     OpenQuiltWindowAction bare(&window);

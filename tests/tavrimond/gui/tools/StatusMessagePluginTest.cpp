@@ -3,6 +3,7 @@
 // empty.
 #include "tavrimond/gui/tools/StatusMessagePlugin.h"
 
+#include "tavrimond/gui/tools/BokehPlugin.h"
 #include "tests/tavrimond/gui/tools/ToolTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,16 @@ QRect boxOf(const QImage& image, bool white) {
             if (white ? g > 240 : g < 15)
                 box |= QRect(x, y, 1, 1);
         }
+    return box;
+}
+
+// The bounding box of the pixels that differ between two renderings.
+QRect changedBox(const QImage& before, const QImage& after) {
+    QRect box;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != after.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
     return box;
 }
 
@@ -150,6 +161,56 @@ TEST(StatusMessagePluginTest, LinesOfAMessageStartAtTheLeftEdgeOfABlockCentredOn
         // The block, not each line, is centred.
         EXPECT_NEAR((left + right) / 2.0, 250, 6);
         EXPECT_NEAR((lines.front().top + lines.back().bottom) / 2.0, 200, 6);
+    }
+}
+
+// The focus tool's ruler along the left edge hides no letter of a message over the preview: a
+// failure long enough to be wrapped, in the middle or along the top, changes no pixel of the
+// ruler's column, with the handle's label at the height of the text, and stays in the view.
+TEST(StatusMessagePluginTest, AMessageStaysClearOfTheFocusToolsRuler) {
+    const QString failure = "Focus processing failed: no depth model was found in the folders looked in, so "
+                            "the refocused image cannot be made";
+    struct Case {
+        const char* name;
+        StatusMessagePlugin::Placement placement;
+        QString blur;
+    };
+    const Case cases[] = {
+        {"middle", StatusMessagePlugin::Placement::Middle, "0.5"},
+        {"top", StatusMessagePlugin::Placement::Top, "0.97"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto project = makeProject();
+        project->bokeh()->setBlurAmount(c.blur);
+        auto host = makeHost(QSize(500, 400), QSize(400, 300));
+        auto* status = new StatusMessagePlugin;
+        host->addPlugin(status);
+        status->setPlacement(c.placement);
+        status->setEnabled(true);
+        auto* focus = new BokehPlugin;
+        host->addPlugin(focus);
+        focus->setModel(project);
+        focus->getControlsAction()->setChecked(true);
+        const QImage ruler = render(*host);
+
+        status->setMessage(failure);
+        const QImage shot = render(*host);
+        saveShot(shot, QString("status-beside-ruler-%1.png").arg(c.name));
+        const QRect message = changedBox(ruler, shot);
+        const QRect column = BokehPlugin::rulerArea(host->getViewport());
+        ASSERT_FALSE(message.isEmpty());
+        EXPECT_GE(column.width(), BokehPlugin::RULER_WIDTH);
+        EXPECT_FALSE(message.intersects(column))
+            << "message from x " << message.left() << ", ruler to x " << column.right();
+        EXPECT_TRUE(host->getViewport().contains(message));
+        QFont bold = host->font();
+        bold.setWeight(QFont::Bold);
+        EXPECT_GT(message.height(), 3 * QFontMetrics(bold).height() / 2) << "wrapped";
+
+        // Without the tool the message takes the whole width again.
+        focus->getControlsAction()->setChecked(false);
+        EXPECT_LT(boxOf(render(*host), true).left(), column.right());
     }
 }
 

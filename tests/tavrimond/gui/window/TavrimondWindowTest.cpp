@@ -376,6 +376,40 @@ TEST_F(TavrimondWindowTest, AHeldHandOverBringsTheWindowAndTheBoxThatHoldsItToTh
     script.expectDone();
 }
 
+// A minimised window that a hand-over brings back comes back as it was before: maximised,
+// full screen or normal. Made normal, a maximised window would keep the screen's full size with
+// its title bar above the screen.
+TEST_F(TavrimondWindowTest, AHandOverRestoresAMinimisedWindowToItsFormerState) {
+    const QString projectFile = writeProject(smallProject({writeImage("a.png")}), "handed.tavrimond");
+    struct Case {
+        const char* name;
+        Qt::WindowState state;
+    };
+    const Case cases[] = {
+        {"maximised", Qt::WindowMaximized},
+        {"full screen", Qt::WindowFullScreen},
+        {"normal", Qt::WindowNoState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TavrimondWindow shown{QString()};
+        shown.resize(640, 480);
+        shown.setWindowState(c.state);
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        shown.setWindowState(shown.windowState() | Qt::WindowMinimized);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return shown.windowHandle()->windowStates() & Qt::WindowMinimized; }));
+
+        shown.receiveProject(projectFile);
+        EXPECT_EQ(shown.getImageListViewModel()->rowCount(), 1);
+        EXPECT_EQ(shown.windowState() & ~Qt::WindowActive, c.state);
+        EXPECT_EQ(shown.windowHandle()->windowStates(), c.state);
+        EXPECT_TRUE(shown.isVisible());
+        shown.getProject()->setSaved(true);
+    }
+}
+
 TEST_F(TavrimondWindowTest, AProjectThatCannotBeLoadedIsReportedAndChangesNothing) {
     QFile broken(path("broken.tavrimond"));
     ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
