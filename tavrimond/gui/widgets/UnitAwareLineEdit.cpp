@@ -24,6 +24,8 @@ QString formatValue(double x, int decimals, const QLocale& locale) {
 }
 
 UnitAwareLineEdit::UnitAwareLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // Qt finishes the editing of acceptable text only: what it leaves is the length in use.
+    connect(this, &QLineEdit::editingFinished, this, [this] { inUse = value(); });
     if (SessionSettings* settings = SessionSettings::instance()) {
         unit = LengthUnitData::getByName(settings->value(SessionProperties::Options::LENGTH_UNIT).toString());
         connect(settings, &SessionSettings::valueChanged, this, &UnitAwareLineEdit::onSettingChanged);
@@ -42,6 +44,7 @@ void UnitAwareLineEdit::setRange(double minimum, double maximum, int decimals, d
 }
 
 void UnitAwareLineEdit::setValue(const QString& value) {
+    inUse = value;
     if (value.isEmpty()) {
         setText(QString());
         return;
@@ -82,7 +85,9 @@ void UnitAwareLineEdit::applyUnit() {
 void UnitAwareLineEdit::onSettingChanged(const QString& key, const QVariant& value) {
     if (key != SessionProperties::Options::LENGTH_UNIT)
         return;
-    const QString inches = this->value();
+    // A refused text has no length to convert: the field shows the one in use, in the new unit,
+    // rather than going empty.
+    const QString inches = hasAcceptableInput() ? this->value() : inUse;
     unit = LengthUnitData::getByName(value.toString());
     applyUnit();
     setValue(inches);

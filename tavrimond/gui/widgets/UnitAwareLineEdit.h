@@ -24,7 +24,8 @@ public:
                   double placeholderMaximum);
 
     // value: a length in inches written with a point ("13.22"), as the project records keep it.
-    // Empty or unparsable text empties the field.
+    // Empty or unparsable text empties the field. A change of unit converts the text; a text the
+    // field refuses is replaced by the length in use.
     void setValue(const QString& value);
     // The content as inches in the records' form (10 significant digits), or "" when the
     // field is empty or does not hold a number.
@@ -46,6 +47,8 @@ private:
     double placeholderMaximum = 9999.0;
     int decimals = 5;
     const LengthUnitData* unit = &LengthUnitData::INCH;
+    // The length the field last took or was set to, in inches: what a refused text leaves in use.
+    QString inUse;
 };
 
 } // namespace tavrimond

@@ -167,6 +167,28 @@ TEST_F(UnitAwareLineEditTest, SwitchingUnitConvertsTheTextAndKeepsTheValue) {
     EXPECT_EQ(labels.count(), 4);
 }
 
+// A refused text cannot be converted: a change of unit shows the length in use instead of
+// emptying the field, whether that length was set or typed and taken.
+TEST_F(UnitAwareLineEditTest, SwitchingUnitOverARefusedTextShowsTheLengthInUse) {
+    QLocale::setDefault(QLocale("en_US"));
+    setUnit("inch");
+    UnitAwareLineEdit field;
+    field.setRange(0.5, 100, 5, 0.5, 100);
+    field.setValue("3");
+    field.setText("4,5");
+    ASSERT_FALSE(field.hasAcceptableInput());
+    setUnit("cm");
+    EXPECT_EQ(field.text(), QString("7.62"));
+    EXPECT_EQ(field.value(), QString("3"));
+
+    // A length the field took by finishing its editing is the one in use from then on.
+    field.setText("10");
+    emit field.editingFinished();
+    field.setText("1,5");
+    setUnit("inch");
+    EXPECT_NEAR(field.value().toDouble(), 10 / 2.54, 1e-5); // shown with five decimals
+}
+
 TEST_F(UnitAwareLineEditTest, UnknownUnitNameMeansInches) {
     QLocale::setDefault(QLocale("en_US"));
     setUnit("furlong");
