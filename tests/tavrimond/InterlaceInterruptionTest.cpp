@@ -6,7 +6,6 @@
 
 #include "common/SaveFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,17 +115,11 @@ protected:
 
     // Waits for the run's end, at most the bound.
     WaitStatus waitForEnd(int milliseconds) {
-        QDeadlineTimer deadline(milliseconds);
-        for (;;) {
-            int status = 0;
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return status;
-            }
-            if (deadline.hasExpired())
-                return std::nullopt;
-            QThread::msleep(20);
-        }
+        int status = 0;
+        if (!pollUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, milliseconds))
+            return std::nullopt;
+        pid = -1;
+        return status;
     }
 
     // Whether the run goes on; its end is left for waitForEnd to collect.
